@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "forms/FormTypes.h"
+#include "forms/KeyCodes.h"
+#include "graphics/Types.h"
+
+class TBitmap;
+
+// A window of the back end; 0 is no window.
+using TWindowHandle = std::uint32_t;
+
+struct TWindowParams {
+  std::string Caption;
+  TRect Bounds;  // client area in screen coordinates, at the design size
+  bool Borderless = true;
+  bool StayOnTop = false;
+  bool Maximized = false;  // covers the whole screen
+  bool CenterOnScreen = false;
+  TWindowHandle Owner = 0;  // stays above its owner
+};
+
+enum class TBackendEventKind {
+  KeyDown,       // Key, Shift, Repeat
+  KeyUp,         // Key, Shift
+  Char,          // Char: one Windows-1252 character
+  MouseMove,     // X, Y in the window's client coordinates, Shift
+  MouseDown,     // Button, X, Y, Shift
+  MouseUp,       // Button, X, Y, Shift
+  Resized,       // Width, Height: the new client size
+  Exposed,       // the window's pixels were lost and must be painted again
+  CloseRequest,  // the window system asks the window to close (Alt+F4 from a window manager)
+  FocusGained,
+  FocusLost,
+  Quit,  // the session asks the program to end (SIGTERM, X server gone)
+};
+
+struct TBackendEvent {
+  TBackendEventKind Kind = TBackendEventKind::Quit;
+  TWindowHandle Window = 0;
+  TKeyCode Key = 0;
+  char Char = 0;
+  bool Repeat = false;
+  TShiftState Shift = 0;
+  TMouseButton Button = mbLeft;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// The seam between the toolkit and the system it runs on: windows, presenting pixels, input,
+// the clock, the pointer and error boxes. The toolkit and the toy never see what lies behind it.
+class TBackend {
+ public:
+  virtual ~TBackend() = default;
+
+  // Creates a hidden window.
+  virtual TWindowHandle CreateWindow(const TWindowParams& params) = 0;
+  virtual void DestroyWindow(TWindowHandle window) = 0;
+  virtual void ShowWindow(TWindowHandle window, bool visible) = 0;
+  // Puts the window at the top of the stacking order (keyboard focus is the toolkit's business).
+  virtual void RaiseWindow(TWindowHandle window) = 0;
+  // Makes the system deliver the keyboard to `window`. The toolkit keeps it on the main window
+  // and routes keys to whichever form it considers active.
+  virtual void SetInputFocus(TWindowHandle window) = 0;
+  virtual TSize ClientSize(TWindowHandle window) = 0;
+  virtual TPoint ClientOrigin(TWindowHandle window) = 0;
+  virtual void SetWindowIcon(TWindowHandle window, const TBitmap& icon) = 0;
+  // Puts `area` of `pixels` (a client-sized frame) on the screen in one copy.
+  virtual void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) = 0;
+
+  // Takes the next pending event without waiting; false when there is none.
+  virtual bool PollEvent(TBackendEvent& event) = 0;
+  // Sleeps until an event is pending or `timeoutMs` has passed.
+  virtual void WaitEvent(std::uint32_t timeoutMs) = 0;
+
+  // Milliseconds from a fixed point in the past (not from program start), wrapping at 2^32.
+  virtual std::uint32_t Ticks() = 0;
+  virtual bool IsKeyDown(TKeyCode key) = 0;
+  virtual void SetCursorVisible(bool visible) = 0;
+  virtual int PixelsPerInch() = 0;
+  virtual TSize ScreenSize() = 0;
+  // A modal box that the user dismisses; also written to standard error.
+  virtual void ShowError(const std::string& title, const std::string& message) = 0;
+};

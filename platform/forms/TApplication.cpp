@@ -1,0 +1,124 @@
+#include "TApplication.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "TForm.h"
+#include "TScreen.h"
+#include "TTimer.h"
+
+TApplication::TApplication(std::unique_ptr<TBackend> backend)
+    : TComponent(nullptr), backend_(std::move(backend)), screen_(new TScreen(*backend_)) {}
+
+TApplication::~TApplication() {
+  // The forms must go while the back end they live on still exists.
+  DestroyComponents();
+}
+
+void TApplication::Run() {
+  if (mainForm_) {
+    ShowMainForm();
+    while (!terminated_) HandleMessage();
+  }
+  DestroyComponents();
+  mainForm_ = activeForm_ = nullptr;
+}
+
+void TApplication::ShowMainForm() {
+  if (mainForm_) Guard([&] { mainForm_->Show(); });
+}
+
+void TApplication::HandleMessage() {
+  ProcessMessages();
+  if (terminated_) return;
+  backend_->WaitEvent(MillisecondsToNextTimer());
+}
+
+void TApplication::ProcessMessages() {
+  TBackendEvent event;
+  while (!terminated_ && backend_->PollEvent(event)) DispatchEvent(event);
+  if (terminated_) return;
+  FireDueTimers();
+  if (terminated_) return;
+  PaintForms();
+}
+
+void TApplication::ShowException(const std::exception& e) {
+  backend_->ShowError(mainForm_ ? mainForm_->Caption : std::string(), e.what());
+}
+
+TForm* TApplication::FormOf(TWindowHandle window) const {
+  auto it = std::find_if(forms_.begin(), forms_.end(),
+                         [window](TForm* form) { return form->Handle() == window; });
+  return it == forms_.end() ? nullptr : *it;
+}
+
+void TApplication::DispatchEvent(const TBackendEvent& event) {
+  using Kind = TBackendEventKind;
+  if (event.Kind == Kind::Quit) {
+    if (mainForm_) mainForm_->Close();
+    return;
+  }
+  // The keyboard belongs to the active form, whichever window the system delivered it to.
+  const bool keyboard =
+      event.Kind == Kind::KeyDown || event.Kind == Kind::KeyUp || event.Kind == Kind::Char;
+  TForm* target = keyboard ? activeForm_ : FormOf(event.Window);
+  if (target) Guard([&] { target->Dispatch(event); });
+}
+
+void TApplication::FireDueTimers() {
+  // A handler may free timers (and the forms that own them): re-check membership each time.
+  const std::vector<TTimer*> snapshot = timers_;
+  for (TTimer* timer : snapshot) {
+    if (terminated_) return;
+    if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) continue;
+    const std::uint32_t now = backend_->Ticks();
+    if (timer->IsDue(now)) Guard([&] { timer->Fire(now); });
+  }
+}
+
+void TApplication::PaintForms() {
+  const std::vector<TForm*> snapshot = forms_;
+  for (TForm* form : snapshot) {
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) continue;
+    Guard([&] { form->PaintPending(); });
+    form->PresentChanges();
+  }
+}
+
+std::uint32_t TApplication::MillisecondsToNextTimer() {
+  std::uint32_t wait = std::numeric_limits<std::uint32_t>::max();
+  const std::uint32_t now = backend_->Ticks();
+  for (TTimer* timer : timers_) {
+    if (!timer->Enabled() || timer->Interval() == 0) continue;
+    const std::int32_t left = std::int32_t(timer->NextDue() - now);
+    wait = std::min(wait, left <= 0 ? 0u : std::uint32_t(left));
+  }
+  return wait;
+}
+
+void TApplication::RegisterForm(TForm* form) { forms_.push_back(form); }
+
+void TApplication::UnregisterForm(TForm* form) {
+  std::erase(forms_, form);
+  if (activeForm_ == form) activeForm_ = mainForm_ != form ? mainForm_ : nullptr;
+  if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+void TApplication::RegisterTimer(TTimer* timer) { timers_.push_back(timer); }
+
+void TApplication::UnregisterTimer(TTimer* timer) { std::erase(timers_, timer); }
+
+void TApplication::SetActiveForm(TForm* form) { activeForm_ = form; }
+
+void TApplication::FormHidden(TForm* form) {
+  if (activeForm_ != form) return;
+  // Hiding the active window hands the keyboard to the main window, if it is showing.
+  activeForm_ = mainForm_ && mainForm_ != form && mainForm_->Visible() ? mainForm_ : nullptr;
+}
+
+void TApplication::KeepInputFocus() {
+  if (mainForm_ && mainForm_->Visible() && mainForm_->Handle()) {
+    backend_->SetInputFocus(mainForm_->Handle());
+  }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "TComponent.h"
+#include "backend/TBackend.h"
+
+class TForm;
+class TScreen;
+class TTimer;
+
+// Owns the forms and runs the message loop. Each turn of the loop handles every pending event,
+// then the timers that are due, then one paint per form that has an invalid area; then it
+// sleeps until the next event or timer tick.
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(std::unique_ptr<TBackend> backend);
+  ~TApplication() override;
+
+  void Initialize() {}
+
+  // Creates a form owned by the application and runs its OnCreate; the first one made becomes
+  // the main form. `reference` is set before OnCreate runs.
+  template <typename T>
+  void CreateForm(T*& reference) {
+    T* form = Create<T>();
+    reference = form;
+    if (!mainForm_) mainForm_ = form;
+    form->DoCreate();
+  }
+
+  // Shows the main form and handles messages until Terminate; then destroys the forms.
+  void Run();
+  void ShowMainForm();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  // Handles everything pending (events, due timers, paints) without sleeping.
+  void ProcessMessages();
+  // One turn of the loop: what is pending, then sleep until there is more.
+  void HandleMessage();
+
+  // Runs `handler`; an exception that escapes it is shown and the program goes on.
+  template <typename F>
+  void Guard(F&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      ShowException(e);
+    }
+  }
+  void ShowException(const std::exception& e);
+
+  TBackend& Backend() { return *backend_; }
+  TScreen* Screen() { return screen_.get(); }
+  TForm* MainForm() const { return mainForm_; }
+  TForm* ActiveForm() const { return activeForm_; }
+  TApplication* Application() override { return this; }
+
+  // Toolkit side.
+  void RegisterForm(TForm* form);
+  void UnregisterForm(TForm* form);
+  void RegisterTimer(TTimer* timer);
+  void UnregisterTimer(TTimer* timer);
+  void SetActiveForm(TForm* form);
+  void FormHidden(TForm* form);
+  // Showing and hiding windows can move the system's keyboard focus; put it back on the main
+  // window, where the toolkit receives every key.
+  void KeepInputFocus();
+
+ private:
+  void DispatchEvent(const TBackendEvent& event);
+  TForm* FormOf(TWindowHandle window) const;
+  void FireDueTimers();
+  void PaintForms();
+  std::uint32_t MillisecondsToNextTimer();
+
+  std::unique_ptr<TBackend> backend_;
+  std::unique_ptr<TScreen> screen_;
+  std::vector<TForm*> forms_;
+  std::vector<TTimer*> timers_;
+  TForm* mainForm_ = nullptr;
+  TForm* activeForm_ = nullptr;
+  bool terminated_ = false;
+};

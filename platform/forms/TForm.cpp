@@ -1,0 +1,205 @@
+#include "TForm.h"
+
+#include "TApplication.h"
+#include "TScreen.h"
+#include "graphics/TBitmap.h"
+#include "graphics/TCanvas.h"
+
+TForm::TForm(TComponent* owner)
+    : TControl(owner), application_(TComponent::Application()), surface_(new TBitmap) {
+  visible_ = false;
+  if (application_) application_->RegisterForm(this);
+}
+
+TForm::~TForm() {
+  if (application_) application_->UnregisterForm(this);
+  if (handle_) Backend().DestroyWindow(handle_);
+}
+
+void TForm::BeforeDestruction() {
+  if (visible_) Hide();
+  if (OnDestroy) application_->Guard([&] { OnDestroy(this); });
+}
+
+TBackend& TForm::Backend() { return application_->Backend(); }
+
+TCanvas* TForm::Canvas() { return surface_->Canvas(); }
+
+TScreen* TForm::Screen() { return application_->Screen(); }
+
+std::uint32_t TForm::timeGetTime() { return Backend().Ticks(); }
+
+std::int16_t TForm::GetKeyState(TKeyCode key) {
+  return Backend().IsKeyDown(key) ? std::int16_t(-32768) : std::int16_t(0);
+}
+
+TWindowParams TForm::WindowParams() const {
+  TWindowParams params;
+  params.Caption = Caption;
+  params.Bounds = TRect{Left(), Top(), Left() + Width(), Top() + Height()};
+  params.Borderless = BorderStyle == bsNone;
+  params.StayOnTop = FormStyle == fsStayOnTop;
+  params.Maximized = WindowState == wsMaximized;
+  params.CenterOnScreen = Position == poScreenCenter;
+  if (auto* ownerForm = dynamic_cast<TForm*>(Owner())) {
+    ownerForm->HandleNeeded();
+    params.Owner = ownerForm->handle_;
+  }
+  return params;
+}
+
+void TForm::HandleNeeded() {
+  if (handle_) return;
+  // The window keeps its design size until it is shown; showing a maximised form is what
+  // resizes it, as the form's OnResize expects.
+  handle_ = Backend().CreateWindow(WindowParams());
+}
+
+void TForm::DoCreate() {
+  HandleNeeded();
+  if (OnCreate) application_->Guard([&] { OnCreate(this); });
+}
+
+void TForm::Show() {
+  HandleNeeded();
+  if (!visible_) {
+    visible_ = true;
+    Backend().ShowWindow(handle_, true);
+    application_->KeepInputFocus();
+    const TSize size = Backend().ClientSize(handle_);
+    WindowResized(size.cx, size.cy);
+    Invalidate();
+  }
+  application_->SetActiveForm(this);
+}
+
+void TForm::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  update_ = erase_ = TRect{};
+  if (handle_) Backend().ShowWindow(handle_, false);
+  application_->FormHidden(this);
+  application_->KeepInputFocus();
+}
+
+void TForm::Close() {
+  if (application_->MainForm() == this) {
+    application_->Terminate();
+  } else {
+    Hide();
+  }
+}
+
+void TForm::BringToFront() {
+  if (!handle_) return;
+  Backend().RaiseWindow(handle_);
+  if (visible_) application_->SetActiveForm(this);
+}
+
+void TForm::Refresh() {
+  Invalidate();
+  PaintPending();
+  PresentChanges();
+}
+
+void TForm::InvalidateRect(const TRect& r, bool erase) {
+  if (!visible_) return;
+  const TRect clipped = r.Intersected(ClientRect());
+  update_ = update_.United(clipped);
+  if (erase) erase_ = erase_.United(clipped);
+}
+
+void TForm::BoundsChanged() {
+  if (surface_ && (surface_->Width() != Width() || surface_->Height() != Height())) {
+    surface_->SetSize(Width(), Height());
+  }
+}
+
+void TForm::WindowResized(int width, int height) {
+  if (width == Width() && height == Height()) return;
+  SetBounds(Left(), Top(), width, height);
+  Invalidate();
+  if (OnResize) OnResize(this);
+}
+
+void TForm::PaintPending() {
+  if (!visible_ || update_.IsEmpty()) return;
+  const TRect area = update_;
+  update_ = TRect{};
+  PaintArea(area);
+}
+
+void TForm::PaintArea(const TRect& area) {
+  TCanvas& canvas = *Canvas();
+  canvas.SetClipRect(area);
+  const TRect erase = erase_.Intersected(area);
+  erase_ = TRect{};
+  if (!erase.IsEmpty()) {
+    canvas.Brush.Color = Color;
+    canvas.FillRect(erase);
+  }
+  PaintTree(canvas, {0, 0}, area);
+  canvas.SetClipRect(area);
+  try {
+    if (OnPaint) OnPaint(this);
+  } catch (...) {
+    canvas.ResetClipRect();
+    throw;
+  }
+  canvas.ResetClipRect();
+}
+
+void TForm::PresentChanges() {
+  const TRect changed = Canvas()->TakeChangedRect();
+  if (!visible_ || !handle_ || changed.IsEmpty()) return;
+  Backend().Present(handle_, *surface_, changed);
+}
+
+void TForm::DispatchKeyDown(TKeyCode key, TShiftState shift) {
+  // Tab and Shift+Tab move the focus between a dialog's controls; a form never sees them.
+  if (key == VK_TAB && !(shift & (ssAlt | ssCtrl))) return;
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+  // What the handler leaves unhandled gets the window system's default treatment.
+  if (key == VK_F4 && (shift & ssAlt)) Close();
+}
+
+void TForm::Dispatch(const TBackendEvent& event) {
+  switch (event.Kind) {
+    case TBackendEventKind::KeyDown:
+      DispatchKeyDown(event.Key, event.Shift);
+      break;
+    case TBackendEventKind::KeyUp: {
+      TKeyCode key = event.Key;
+      if (OnKeyUp) OnKeyUp(this, key, event.Shift);
+      break;
+    }
+    case TBackendEventKind::Char: {
+      if (event.Char == '\t') break;  // taken as a dialog key along with its key-down
+      char c = event.Char;
+      if (OnKeyPress) OnKeyPress(this, c);
+      break;
+    }
+    case TBackendEventKind::MouseMove:
+      if (OnMouseMove) OnMouseMove(this, event.Shift, event.X, event.Y);
+      break;
+    case TBackendEventKind::MouseDown:
+      if (OnMouseDown) OnMouseDown(this, event.Button, event.Shift, event.X, event.Y);
+      break;
+    case TBackendEventKind::MouseUp:
+      if (OnMouseUp) OnMouseUp(this, event.Button, event.Shift, event.X, event.Y);
+      break;
+    case TBackendEventKind::Resized:
+      WindowResized(event.Width, event.Height);
+      break;
+    case TBackendEventKind::Exposed:
+      Invalidate();
+      break;
+    case TBackendEventKind::CloseRequest:
+      Close();
+      break;
+    case TBackendEventKind::FocusGained:
+    case TBackendEventKind::FocusLost:
+    case TBackendEventKind::Quit:
+      break;
+  }
+}

@@ -1,0 +1,37 @@
+#include "TTimer.h"
+
+#include "TApplication.h"
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner), application_(TComponent::Application()) {
+  if (application_) application_->RegisterTimer(this);
+  Restart();
+}
+
+TTimer::~TTimer() {
+  if (application_) application_->UnregisterTimer(this);
+}
+
+void TTimer::SetInterval(unsigned ms) {
+  interval_ = ms;
+  Restart();
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Restart();
+}
+
+void TTimer::Restart() {
+  if (application_) nextDue_ = application_->Backend().Ticks() + interval_;
+}
+
+bool TTimer::IsDue(std::uint32_t now) const {
+  // Signed difference of wrapping ticks: correct across the 2^32 wrap-around.
+  return enabled_ && interval_ > 0 && std::int32_t(now - nextDue_) >= 0;
+}
+
+void TTimer::Fire(std::uint32_t now) {
+  nextDue_ = now + interval_;
+  if (OnTimer) OnTimer(this);
+}

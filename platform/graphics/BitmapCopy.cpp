@@ -1,0 +1,125 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "Raster.h"
+#include "TBitmap.h"
+#include "TCanvas.h"
+
+namespace {
+
+// The pixel a transparent source leaves out, or none for an opaque one.
+std::optional<TPixel> TransparentKey(const TBitmap& source) {
+  if (!source.Transparent) return std::nullopt;
+  return ColorToPixel(source.EffectiveTransparentColor());
+}
+
+void CopyRow(TPixel* to, const TPixel* from, int width, std::optional<TPixel> key) {
+  if (!key) {
+    std::memmove(to, from, std::size_t(width) * sizeof(TPixel));
+    return;
+  }
+  for (int x = 0; x < width; ++x) {
+    if ((from[x] & raster::kRgbMask) != *key) to[x] = from[x];
+  }
+}
+
+// Copies the block of `source` whose top-left is (sx, sy) onto `dest` of `target`, row by row.
+// Preconditions: dest lies within target and the block of dest's size at (sx, sy) within source.
+// The two may be one bitmap: rows then run bottom-up when the block moves down, and a skipping
+// copy reads each row from a copy of it, so no pixel is overwritten before it is read.
+void CopyBlock(TBitmap& target, const TRect& dest, const TBitmap& source, int sx, int sy,
+               std::optional<TPixel> key) {
+  const bool sameBitmap = &target == &source;
+  const bool bottomUp = sameBitmap && sy < dest.Top;
+  std::vector<TPixel> rowCopy;
+  for (int i = 0; i < dest.Height(); ++i) {
+    const int k = bottomUp ? dest.Height() - 1 - i : i;
+    const TPixel* from = source.ScanLine(sy + k) + sx;
+    if (sameBitmap && key) {
+      rowCopy.assign(from, from + dest.Width());
+      from = rowCopy.data();
+    }
+    CopyRow(target.ScanLine(dest.Top + k) + dest.Left, from, dest.Width(), key);
+  }
+}
+
+// Nearest neighbour: destination index i of `destLength` samples the centre of source index
+// ((2i + 1) * sourceLength) / (2 * destLength).
+int Sample(int i, int sourceLength, int destLength) {
+  return int((2 * std::int64_t(i) + 1) * sourceLength / (2 * std::int64_t(destLength)));
+}
+
+// Scales the part `from` of `source` onto `dest`, writing only the part `visible` of `dest`.
+// Samples falling outside `source` leave their pixel alone.
+// Preconditions: neither dest nor from is empty; visible lies within dest and within target.
+void StretchBlock(TBitmap& target, const TRect& dest, const TRect& visible, const TBitmap& source,
+                  const TRect& from, std::optional<TPixel> key) {
+  const TRect sourceBounds = raster::Bounds(source);
+  std::vector<int> columns(std::size_t(visible.Width()));
+  for (int k = 0; k < visible.Width(); ++k) {
+    const int sx = from.Left + Sample(visible.Left + k - dest.Left, from.Width(), dest.Width());
+    columns[k] = sx >= sourceBounds.Left && sx < sourceBounds.Right ? sx : -1;
+  }
+  for (int y = visible.Top; y < visible.Bottom; ++y) {
+    const int sy = from.Top + Sample(y - dest.Top, from.Height(), dest.Height());
+    if (sy < sourceBounds.Top || sy >= sourceBounds.Bottom) continue;
+    const TPixel* in = source.ScanLine(sy);
+    TPixel* out = target.ScanLine(y) + visible.Left;
+    for (int k = 0; k < visible.Width(); ++k) {
+      if (columns[k] < 0) continue;
+      const TPixel p = in[columns[k]];
+      if (!key || (p & raster::kRgbMask) != *key) out[k] = p;
+    }
+  }
+}
+
+}  // namespace
+
+void TCanvas::Draw(int x, int y, const TBitmap& source) {
+  x = raster::ClampCoord(x);
+  y = raster::ClampCoord(y);
+  const TRect dest = TRect{x, y, x + source.Width(), y + source.Height()}.Intersected(clip_);
+  if (dest.IsEmpty()) return;
+  CopyBlock(target_, dest, source, dest.Left - x, dest.Top - y, TransparentKey(source));
+  Touch(dest);
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
+  const TRect d = raster::ClampedRect(dest.Left, dest.Top, dest.Right, dest.Bottom);
+  if (d.IsEmpty() || source.Width() == 0 || source.Height() == 0) return;
+  if (d.Width() == source.Width() && d.Height() == source.Height()) {
+    Draw(d.Left, d.Top, source);
+    return;
+  }
+  const TRect visible = d.Intersected(clip_);
+  if (visible.IsEmpty()) return;
+  StretchBlock(target_, d, visible, source, raster::Bounds(source), TransparentKey(source));
+  Touch(visible);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
+  const TRect d = raster::ClampedRect(dest.Left, dest.Top, dest.Right, dest.Bottom);
+  const TRect s =
+      raster::ClampedRect(sourceRect.Left, sourceRect.Top, sourceRect.Right, sourceRect.Bottom);
+  if (d.IsEmpty() || s.IsEmpty()) return;
+  const TBitmap& from = source.Target();
+  if (d.Width() != s.Width() || d.Height() != s.Height()) {
+    const TRect visible = d.Intersected(clip_);
+    if (visible.IsEmpty()) return;
+    StretchBlock(target_, d, visible, from, s, std::nullopt);
+    Touch(visible);
+    return;
+  }
+  const int dx = d.Left - s.Left;
+  const int dy = d.Top - s.Top;
+  const TRect inSource = s.Intersected(raster::Bounds(from));
+  const TRect to =
+      TRect{inSource.Left + dx, inSource.Top + dy, inSource.Right + dx, inSource.Bottom + dy}
+          .Intersected(clip_);
+  if (to.IsEmpty()) return;
+  CopyBlock(target_, to, from, to.Left - dx, to.Top - dy, std::nullopt);
+  Touch(to);
+}

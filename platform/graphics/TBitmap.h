@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "TColor.h"
+
+class TCanvas;
+
+// Storage is always 32 bits a pixel; the format is kept so callers can state what they expect.
+enum TPixelFormat { pfDevice, pf8bit, pf24bit, pf32bit };
+
+// tmAuto takes the transparent colour from the bottom-left pixel; tmFixed uses TransparentColor.
+enum TTransparentMode { tmAuto, tmFixed };
+
+// An off-screen picture with a drawing canvas. A fresh bitmap is empty (0 x 0).
+class TBitmap {
+ public:
+  TBitmap();
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  // The largest width or height a bitmap may have; larger requests throw Exception.
+  static constexpr int MaxSide = 1 << 15;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Existing pixels stay at the top-left; uncovered pixels are white.
+  void SetWidth(int width);
+  void SetHeight(int height);
+  void SetSize(int width, int height);
+
+  TPixelFormat PixelFormat() const { return pixelFormat_; }
+  void SetPixelFormat(TPixelFormat format) { pixelFormat_ = format; }
+
+  // Replaces size and pixels with the bitmap resource `id` compiled into the program.
+  // Throws EResNotFound when there is no such resource, EInvalidGraphic when it cannot be read.
+  void LoadFromResourceID(int id);
+  // Replaces size and pixels with a Windows BMP file image (8 or 24 bits, uncompressed).
+  // Throws EInvalidGraphic when the data is not such an image.
+  void LoadFromBmpData(std::span<const std::uint8_t> data);
+
+  bool Transparent = false;
+  TTransparentMode TransparentMode = tmAuto;
+  TColor TransparentColor = clFuchsia;
+  // The colour a transparent draw skips: TransparentColor, or the bottom-left pixel under tmAuto.
+  TColor EffectiveTransparentColor() const;
+
+  TCanvas* Canvas() { return canvas_.get(); }
+  const TCanvas* Canvas() const { return canvas_.get(); }
+
+  // Row y of the pixels (0x00RRGGBB), Width() entries. Precondition: 0 <= y < Height().
+  TPixel* ScanLine(int y) { return pixels_.data() + std::size_t(y) * width_; }
+  const TPixel* ScanLine(int y) const { return pixels_.data() + std::size_t(y) * width_; }
+
+ private:
+  void Resize(int width, int height);
+
+  int width_ = 0;
+  int height_ = 0;
+  TPixelFormat pixelFormat_ = pfDevice;
+  std::vector<TPixel> pixels_;
+  std::unique_ptr<TCanvas> canvas_;
+};

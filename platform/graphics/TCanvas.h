@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "TColor.h"
+#include "TGraphicsObjects.h"
+#include "Types.h"
+
+class TBitmap;
+class TFontHandle;
+struct TFontRequest;
+
+enum TFillStyle { fsSurface, fsBorder };
+
+// Draws on a bitmap it borrows. Pixel conventions, as GDI has them:
+// - rectangles and ellipses cover [left, right) x [top, bottom): right and bottom edges are out;
+// - a line covers its start point and leaves out its end point;
+// - everything is clipped to ClipRect(), which is the whole bitmap unless a caller narrows it.
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& target);
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  TPoint PenPos() const { return penPos_; }
+  void MoveTo(int x, int y);
+  // Draws from PenPos to (x, y) without (x, y) itself, then moves PenPos there.
+  void LineTo(int x, int y);
+
+  // Outline in Pen.Color, inside in Brush.Color.
+  void Rectangle(int left, int top, int right, int bottom);
+  void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+  void Ellipse(int left, int top, int right, int bottom);
+  // Brush only, no outline.
+  void FillRect(const TRect& r);
+
+  // fsBorder: fills with Brush.Color every pixel 4-connected to (x, y) that is not `color`.
+  // fsSurface: fills every pixel 4-connected to (x, y) that is `color`.
+  void FloodFill(int x, int y, TColor color, TFillStyle style);
+
+  // Copies `source` with its top-left at (x, y). A Transparent source leaves the destination
+  // unchanged wherever its own pixel is exactly its transparent colour.
+  void Draw(int x, int y, const TBitmap& source);
+  // Scales the whole of `source` into `dest` by repeating or dropping whole rows and columns,
+  // sampling source pixel centres. Transparency is honoured as in Draw.
+  void StretchDraw(const TRect& dest, const TBitmap& source);
+  // Copies `sourceRect` of `source` onto `dest` of this canvas (same size: a plain copy).
+  void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
+
+  // Writes `text` (Windows-1252) with its cell's top-left at (x, y): the cell is painted in
+  // Brush.Color, the glyphs in Font.Color, with no smoothing.
+  void TextOut(int x, int y, std::string_view text);
+  TSize TextExtent(std::string_view text);
+
+  TColor Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor color);
+
+  TRect ClipRect() const { return clip_; }
+  // Narrows drawing to `r` within the bitmap.
+  void SetClipRect(const TRect& r);
+  void ResetClipRect();
+
+  // The bounding box of every pixel drawn since the last call, then forgets it.
+  TRect TakeChangedRect();
+
+  TBitmap& Target() { return target_; }
+  const TBitmap& Target() const { return target_; }
+
+ private:
+  friend class TBitmap;
+  void TargetResized();
+  void Touch(const TRect& r) { changed_ = changed_.United(r); }
+  TFontHandle& FontHandle();
+
+  TBitmap& target_;
+  TPoint penPos_;
+  TRect clip_;
+  bool clipNarrowed_ = false;
+  // What SetClipRect asked for, so the clip can follow the bitmap when it is resized.
+  TRect clipRequest_;
+  TRect changed_;
+  std::unique_ptr<TFontHandle> fontHandle_;
+  std::unique_ptr<TFontRequest> fontHandleRequest_;
+};

@@ -1,0 +1,110 @@
+#include "THeadlessBackend.h"
+
+#include <algorithm>
+
+#include "graphics/TCanvas.h"
+
+THeadlessBackend::THeadlessBackend(TSize screen, std::uint32_t ticks)
+    : screen_(screen), ticks_(ticks) {}
+
+void THeadlessBackend::SetKeyDown(TKeyCode key, bool down) {
+  if (down) {
+    keysDown_.insert(key);
+  } else {
+    keysDown_.erase(key);
+  }
+}
+
+THeadlessBackend::Window* THeadlessBackend::FindWindow(TWindowHandle window) {
+  auto it = windows_.find(window);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void THeadlessBackend::SetSize(Window& window, TSize size) {
+  window.Size = size;
+  window.Pixels.SetSize(size.cx, size.cy);
+}
+
+TWindowHandle THeadlessBackend::CreateWindow(const TWindowParams& params) {
+  auto window = std::make_unique<Window>();
+  window->Params = params;
+  window->Origin = {params.Bounds.Left, params.Bounds.Top};
+  SetSize(*window, {params.Bounds.Width(), params.Bounds.Height()});
+  if (params.CenterOnScreen) {
+    window->Origin = {std::max(0, (screen_.cx - window->Size.cx) / 2),
+                      std::max(0, (screen_.cy - window->Size.cy) / 2)};
+  }
+  const TWindowHandle handle = nextHandle_++;
+  windows_[handle] = std::move(window);
+  stacking_.push_back(handle);
+  return handle;
+}
+
+void THeadlessBackend::DestroyWindow(TWindowHandle window) {
+  windows_.erase(window);
+  std::erase(stacking_, window);
+}
+
+void THeadlessBackend::ShowWindow(TWindowHandle handle, bool visible) {
+  Window* window = FindWindow(handle);
+  if (!window || window->Visible == visible) return;
+  window->Visible = visible;
+  if (!visible) return;
+  if (window->Params.Maximized && window->Size != screen_) {
+    window->Origin = {0, 0};
+    SetSize(*window, screen_);
+    PushEvent({.Kind = TBackendEventKind::Resized,
+               .Window = handle,
+               .Width = screen_.cx,
+               .Height = screen_.cy});
+  }
+  RaiseWindow(handle);
+}
+
+void THeadlessBackend::RaiseWindow(TWindowHandle handle) {
+  Window* window = FindWindow(handle);
+  if (!window) return;
+  ++window->Raises;
+  std::erase(stacking_, handle);
+  stacking_.push_back(handle);
+}
+
+void THeadlessBackend::ResizeWindow(TWindowHandle handle, int width, int height) {
+  Window* window = FindWindow(handle);
+  if (!window) return;
+  SetSize(*window, {width, height});
+  PushEvent(
+      {.Kind = TBackendEventKind::Resized, .Window = handle, .Width = width, .Height = height});
+}
+
+TSize THeadlessBackend::ClientSize(TWindowHandle handle) {
+  Window* window = FindWindow(handle);
+  return window ? window->Size : TSize{};
+}
+
+TPoint THeadlessBackend::ClientOrigin(TWindowHandle handle) {
+  Window* window = FindWindow(handle);
+  return window ? window->Origin : TPoint{};
+}
+
+void THeadlessBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) {
+  Window* window = FindWindow(handle);
+  if (!window) return;
+  window->Presents.push_back(area);
+  window->Pixels.Canvas()->CopyRect(area, *pixels.Canvas(), area);
+}
+
+bool THeadlessBackend::PollEvent(TBackendEvent& event) {
+  if (events_.empty()) return false;
+  event = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+void THeadlessBackend::WaitEvent(std::uint32_t timeoutMs) {
+  if (events_.empty() && timeoutMs != UINT32_MAX) ticks_ += timeoutMs;
+}
+
+void THeadlessBackend::ShowError(const std::string& title, const std::string& message) {
+  errors_.push_back(title.empty() ? message : title + ": " + message);
+}

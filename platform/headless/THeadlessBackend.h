@@ -1,0 +1,80 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/TBackend.h"
+#include "graphics/TBitmap.h"
+
+// A back end with no display: windows are bitmaps, the clock moves only when told, and input
+// is whatever the caller queues. Tests, benchmarks and the event-storm runner use it.
+class THeadlessBackend : public TBackend {
+ public:
+  struct Window {
+    TWindowParams Params;
+    bool Visible = false;
+    TSize Size;
+    TPoint Origin;
+    // What the screen shows of this window: every Present copies into it.
+    TBitmap Pixels;
+    std::vector<TRect> Presents;
+    int Raises = 0;
+  };
+
+  explicit THeadlessBackend(TSize screen = {1024, 768}, std::uint32_t ticks = 5'000'000);
+
+  // The test's side.
+  void SetTicks(std::uint32_t ticks) { ticks_ = ticks; }
+  void AdvanceTicks(std::uint32_t ms) { ticks_ += ms; }
+  void PushEvent(const TBackendEvent& event) { events_.push_back(event); }
+  void SetKeyDown(TKeyCode key, bool down);
+  void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
+  // Resizes a window as a window manager would, queueing the Resized event.
+  void ResizeWindow(TWindowHandle window, int width, int height);
+  Window* FindWindow(TWindowHandle window);
+  // Windows from bottom to top.
+  const std::vector<TWindowHandle>& StackingOrder() const { return stacking_; }
+  bool CursorVisible() const { return cursorVisible_; }
+  const std::vector<std::string>& Errors() const { return errors_; }
+  std::size_t PendingEvents() const { return events_.size(); }
+
+  // TBackend.
+  TWindowHandle CreateWindow(const TWindowParams& params) override;
+  void DestroyWindow(TWindowHandle window) override;
+  void ShowWindow(TWindowHandle window, bool visible) override;
+  void RaiseWindow(TWindowHandle window) override;
+  void SetInputFocus(TWindowHandle window) override { inputFocus_ = window; }
+  TWindowHandle InputFocus() const { return inputFocus_; }
+  TSize ClientSize(TWindowHandle window) override;
+  TPoint ClientOrigin(TWindowHandle window) override;
+  void SetWindowIcon(TWindowHandle, const TBitmap&) override {}
+  void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) override;
+  bool PollEvent(TBackendEvent& event) override;
+  // Nothing can arrive while nobody pushes events: time simply moves on to the timeout.
+  void WaitEvent(std::uint32_t timeoutMs) override;
+  std::uint32_t Ticks() override { return ticks_; }
+  bool IsKeyDown(TKeyCode key) override { return keysDown_.count(key) != 0; }
+  void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
+  int PixelsPerInch() override { return pixelsPerInch_; }
+  TSize ScreenSize() override { return screen_; }
+  void ShowError(const std::string& title, const std::string& message) override;
+
+ private:
+  void SetSize(Window& window, TSize size);
+
+  TSize screen_;
+  std::uint32_t ticks_;
+  int pixelsPerInch_ = 96;
+  bool cursorVisible_ = true;
+  TWindowHandle nextHandle_ = 1;
+  TWindowHandle inputFocus_ = 0;
+  std::map<TWindowHandle, std::unique_ptr<Window>> windows_;
+  std::vector<TWindowHandle> stacking_;
+  std::deque<TBackendEvent> events_;
+  std::set<TKeyCode> keysDown_;
+  std::vector<std::string> errors_;
+};

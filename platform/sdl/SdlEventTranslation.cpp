@@ -1,0 +1,201 @@
+// Turns SDL's events into the toolkit's: key down, then the character it types, then key up;
+// mouse events in client coordinates; window events. Everything the toolkit sees from the
+// desktop passes through here.
+#include <algorithm>
+
+#include "SdlKeyMap.h"
+#include "TSdlBackend.h"
+#include "backend/Windows1252.h"
+// Xlib's macros last: they would break the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+using Kind = TBackendEventKind;
+
+bool AltHeld(Uint16 mod) { return (ShiftStateOf(mod) & ssAlt) != 0; }
+
+// SDL reports AltGr as right Alt on X11, so only the X server's own key event tells whether
+// Alt itself was held: Alt is Mod1 there, AltGr shifts to level 3 without it.
+std::optional<bool> AltHeldAtXKeyEvent(const SDL_SysWMmsg& msg) {
+  if (msg.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  const XEvent& x = msg.msg.x11.event;
+  if (x.type != KeyPress && x.type != KeyRelease) return std::nullopt;
+  return (x.xkey.state & Mod1Mask) != 0;
+}
+
+// The character a key types where SDL reports no text but the toy's keyboard model has one:
+// Enter, Backspace, Escape, Tab, and Ctrl with a letter (control characters 1 to 26).
+char ControlCharacterOf(TKeyCode key, TShiftState shift) {
+  const bool alt = (shift & ssAlt) != 0;
+  if ((shift & ssCtrl) && !alt) return key >= 'A' && key <= 'Z' ? char(key - 'A' + 1) : 0;
+  if (alt) return 0;
+  switch (key) {
+    case VK_RETURN:
+      return '\r';
+    case VK_BACK:
+      return '\b';
+    case VK_ESCAPE:
+      return 27;
+    case VK_TAB:
+      return '\t';
+    default:
+      return 0;
+  }
+}
+
+unsigned ButtonsHeld(Uint32 buttons) {
+  unsigned shift = 0;
+  if (buttons & SDL_BUTTON_LMASK) shift |= ssLeft;
+  if (buttons & SDL_BUTTON_RMASK) shift |= ssRight;
+  if (buttons & SDL_BUTTON_MMASK) shift |= ssMiddle;
+  return shift;
+}
+
+}  // namespace
+
+void TSdlBackend::Translate(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      TranslateKey(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      TranslateText(event.text);
+      break;
+    case SDL_MOUSEMOTION:
+      TranslateMouseMotion(event.motion);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      TranslateMouseButton(event.button);
+      break;
+    case SDL_WINDOWEVENT:
+      TranslateWindowEvent(event.window);
+      break;
+    case SDL_QUIT:
+      Queue({.Kind = Kind::Quit});
+      break;
+    case SDL_SYSWMEVENT:
+      // Comes just before the key and text events SDL makes of the same X event.
+      if (const auto alt = AltHeldAtXKeyEvent(*event.syswm.msg)) xKeyAltHeld_ = alt;
+      break;
+    default:
+      break;
+  }
+}
+
+void TSdlBackend::TranslateKey(const SDL_KeyboardEvent& key) {
+  const TKeyCode code = VirtualKeyOf(key.keysym);
+  if (code == 0) return;
+  const bool down = key.type == SDL_KEYDOWN;
+  TShiftState shift = ShiftStateOf(key.keysym.mod);
+  if (xKeyAltHeld_) shift = *xKeyAltHeld_ ? shift | ssAlt : shift & ~ssAlt;
+  const TBackendEvent event{.Kind = down ? Kind::KeyDown : Kind::KeyUp,
+                            .Window = HandleOf(key.windowID),
+                            .Key = code,
+                            .Repeat = key.repeat != 0,
+                            .Shift = shift};
+  if (down) {
+    keysDown_.insert(code);
+  } else {
+    keysDown_.erase(code);
+  }
+  Queue(event);
+  if (!down) return;
+  if (const char c = ControlCharacterOf(code, shift)) {
+    Queue({.Kind = Kind::Char, .Window = event.Window, .Char = c, .Shift = event.Shift});
+  }
+}
+
+void TSdlBackend::TranslateText(const SDL_TextInputEvent& text) {
+  // Alt with a key types nothing on the toy's keyboard model; AltGr still types. SDL's own
+  // modifier state has already moved on to the last event it read from the server.
+  if (xKeyAltHeld_.value_or(AltHeld(SDL_GetModState()))) return;
+  const TWindowHandle window = HandleOf(text.windowID);
+  for (char c : Utf8ToWindows1252(text.text)) {
+    Queue({.Kind = Kind::Char, .Window = window, .Char = c});
+  }
+}
+
+void TSdlBackend::TranslateMouseMotion(const SDL_MouseMotionEvent& motion) {
+  TBackendEvent event{.Kind = Kind::MouseMove,
+                      .Window = HandleOf(motion.windowID),
+                      .Shift = ButtonsHeld(motion.state) | ShiftStateOf(SDL_GetModState()),
+                      .X = motion.x,
+                      .Y = motion.y};
+  if (SDL_Window* captured = SdlWindow(captureWindow_)) {
+    // While a button is held the pressed window follows the pointer beyond its edges; SDL's
+    // own coordinates follow the focused window, so take the true position.
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(captured, &wx, &wy);
+    event.Window = captureWindow_;
+    event.X = gx - wx;
+    event.Y = gy - wy;
+  }
+  if (event.Window) Queue(event);
+}
+
+void TSdlBackend::TranslateMouseButton(const SDL_MouseButtonEvent& button) {
+  TMouseButton which;
+  switch (button.button) {
+    case SDL_BUTTON_LEFT:
+      which = mbLeft;
+      break;
+    case SDL_BUTTON_RIGHT:
+      which = mbRight;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      which = mbMiddle;
+      break;
+    default:
+      return;
+  }
+  const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+  TBackendEvent event{
+      .Kind = down ? Kind::MouseDown : Kind::MouseUp,
+      .Window = HandleOf(button.windowID),
+      .Shift = ButtonsHeld(SDL_GetMouseState(nullptr, nullptr)) | ShiftStateOf(SDL_GetModState()),
+      .Button = which,
+      .X = button.x,
+      .Y = button.y};
+  if (down && button.clicks >= 2) event.Shift |= ssDouble;
+  if (down && !captureWindow_ && event.Window) {
+    captureWindow_ = event.Window;
+    SDL_CaptureMouse(SDL_TRUE);
+  } else if (captureWindow_) {
+    event.Window = captureWindow_;
+  }
+  if (!down && SDL_GetMouseState(nullptr, nullptr) == 0 && captureWindow_) {
+    captureWindow_ = 0;
+    SDL_CaptureMouse(SDL_FALSE);
+  }
+  if (event.Window) Queue(event);
+}
+
+void TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& window) {
+  const TWindowHandle handle = HandleOf(window.windowID);
+  if (!handle) return;
+  switch (window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Queue(
+          {.Kind = Kind::Resized, .Window = handle, .Width = window.data1, .Height = window.data2});
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      Queue({.Kind = Kind::Exposed, .Window = handle});
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      Queue({.Kind = Kind::CloseRequest, .Window = handle});
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Queue({.Kind = Kind::FocusGained, .Window = handle});
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Queue({.Kind = Kind::FocusLost, .Window = handle});
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,211 @@
+#include "TSdlBackend.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "SdlKeyMap.h"
+#include "X11Placement.h"
+#include "X11Resources.h"
+#include "backend/Windows1252.h"
+#include "graphics/Exceptions.h"
+#include "graphics/TBitmap.h"
+
+TSdlBackend::TSdlBackend() {
+  // The window surface must stay a plain memory buffer: through OpenGL the window is
+  // re-created at start and every partial update costs several times more.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // A click that gives a window the focus still counts as a click.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The toolkit decides when the program ends, not the last window closing.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Only video and timers: with nothing else initialised, waiting for events truly sleeps.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+  }
+  SDL_StartTextInput();
+  if (const int ppi = X11LogicalPixelsPerInch()) pixelsPerInch_ = ppi;
+  // The X server's key events tell Alt from AltGr, which SDL's own key events do not.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+TSdlBackend::~TSdlBackend() {
+  for (auto& [handle, window] : windows_) SDL_DestroyWindow(window.Sdl);
+  SDL_Quit();
+}
+
+void TSdlBackend::ShowStartupError(const std::string& message) {
+  std::fprintf(stderr, "pimbo: %s\n", message.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Le jeu de Pimbo", message.c_str(), nullptr);
+}
+
+SDL_Window* TSdlBackend::SdlWindow(TWindowHandle handle) const {
+  auto it = windows_.find(handle);
+  return it == windows_.end() ? nullptr : it->second.Sdl;
+}
+
+TWindowHandle TSdlBackend::HandleOf(Uint32 sdlWindowId) const {
+  for (const auto& [handle, window] : windows_) {
+    if (SDL_GetWindowID(window.Sdl) == sdlWindowId) return handle;
+  }
+  return 0;
+}
+
+TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (params.Borderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (params.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  // Full-screen on the desktop's own mode gives the exact screen size with or without a
+  // window manager, where a maximised borderless window may keep its design size. It only
+  // holds without one when asked for at creation; the toolkit still sees the design size until
+  // the window is shown.
+  if (params.Maximized) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const int x = params.CenterOnScreen ? SDL_WINDOWPOS_CENTERED : params.Bounds.Left;
+  const int y = params.CenterOnScreen ? SDL_WINDOWPOS_CENTERED : params.Bounds.Top;
+  SDL_Window* sdl = SDL_CreateWindow(params.Caption.c_str(), x, y, params.Bounds.Width(),
+                                     params.Bounds.Height(), flags);
+  if (!sdl) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
+  if (params.CenterOnScreen) {
+    // Centred on the primary screen, but never pushed off its top-left corner.
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(sdl, &wx, &wy);
+    if (wx < 0 || wy < 0) SDL_SetWindowPosition(sdl, std::max(wx, 0), std::max(wy, 0));
+  }
+  if (SDL_Window* owner = SdlWindow(params.Owner)) SDL_SetWindowModalFor(sdl, owner);
+  const TWindowHandle handle = nextHandle_++;
+  windows_[handle] = Window{sdl, params};
+  return handle;
+}
+
+void TSdlBackend::DestroyWindow(TWindowHandle handle) {
+  auto it = windows_.find(handle);
+  if (it == windows_.end()) return;
+  if (captureWindow_ == handle) captureWindow_ = 0;
+  SDL_DestroyWindow(it->second.Sdl);
+  windows_.erase(it);
+}
+
+void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
+  auto it = windows_.find(handle);
+  if (it == windows_.end()) return;
+  SDL_Window* sdl = it->second.Sdl;
+  if (!visible) {
+    SDL_HideWindow(sdl);
+    return;
+  }
+  SDL_ShowWindow(sdl);
+  if (it->second.Params.Maximized) {
+    const TSize screen = ScreenSize();
+    CoverScreenWithoutWindowManager(sdl, screen.cx, screen.cy);
+  }
+}
+
+void TSdlBackend::RaiseWindow(TWindowHandle handle) {
+  if (SDL_Window* sdl = SdlWindow(handle)) SDL_RaiseWindow(sdl);
+}
+
+void TSdlBackend::SetInputFocus(TWindowHandle handle) {
+  SDL_Window* sdl = SdlWindow(handle);
+  if (sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(sdl);
+}
+
+TSize TSdlBackend::ClientSize(TWindowHandle handle) {
+  TSize size;
+  if (SDL_Window* sdl = SdlWindow(handle)) SDL_GetWindowSize(sdl, &size.cx, &size.cy);
+  return size;
+}
+
+TPoint TSdlBackend::ClientOrigin(TWindowHandle handle) {
+  TPoint origin;
+  if (SDL_Window* sdl = SdlWindow(handle)) SDL_GetWindowPosition(sdl, &origin.x, &origin.y);
+  return origin;
+}
+
+void TSdlBackend::SetWindowIcon(TWindowHandle handle, const TBitmap& icon) {
+  SDL_Window* sdl = SdlWindow(handle);
+  if (!sdl || icon.Width() == 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<TPixel*>(icon.ScanLine(0)), icon.Width(), icon.Height(), 32, icon.Width() * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(sdl, surface);
+  SDL_FreeSurface(surface);
+}
+
+void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) {
+  SDL_Window* sdl = SdlWindow(handle);
+  if (!sdl) return;
+  // Fetched each time: a size change invalidates the previous surface.
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+  if (!surface) return;
+  const TRect r = area.Intersected({0, 0, pixels.Width(), pixels.Height()})
+                      .Intersected({0, 0, surface->w, surface->h});
+  if (r.IsEmpty()) return;
+  const SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
+  if (surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+      surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      auto* row = static_cast<Uint8*>(surface->pixels) + std::size_t(y) * surface->pitch;
+      std::memcpy(row + std::size_t(r.Left) * 4, pixels.ScanLine(y) + r.Left,
+                  std::size_t(r.Width()) * 4);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<TPixel*>(pixels.ScanLine(0)), pixels.Width(), pixels.Height(), 32,
+        pixels.Width() * 4, SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
+    SDL_Rect from = rect;
+    SDL_Rect to = rect;
+    SDL_BlitSurface(source, &from, surface, &to);
+    SDL_FreeSurface(source);
+  }
+  SDL_UpdateWindowSurfaceRects(sdl, &rect, 1);
+}
+
+bool TSdlBackend::PollEvent(TBackendEvent& event) {
+  SDL_Event sdl;
+  while (pending_.empty() && SDL_PollEvent(&sdl)) Translate(sdl);
+  if (pending_.empty()) return false;
+  event = pending_.front();
+  pending_.pop_front();
+  return true;
+}
+
+void TSdlBackend::WaitEvent(std::uint32_t timeoutMs) {
+  if (!pending_.empty()) return;
+  if (timeoutMs == UINT32_MAX) {
+    SDL_WaitEvent(nullptr);
+  } else {
+    SDL_WaitEventTimeout(nullptr, int(std::min<std::uint32_t>(timeoutMs, INT32_MAX)));
+  }
+}
+
+std::uint32_t TSdlBackend::Ticks() {
+  // Counted from a fixed point before the program started (SDL's own ticks start at zero).
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const auto ms = std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1'000'000u;
+  return std::uint32_t(ms);
+}
+
+void TSdlBackend::SetCursorVisible(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int TSdlBackend::PixelsPerInch() { return pixelsPerInch_; }
+
+TSize TSdlBackend::ScreenSize() {
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
+  return {mode.w, mode.h};
+}
+
+void TSdlBackend::ShowError(const std::string& title, const std::string& message) {
+  std::fprintf(stderr, "pimbo: %s\n", message.c_str());
+  SDL_Window* parent = windows_.empty() ? nullptr : windows_.begin()->second.Sdl;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), parent);
+}

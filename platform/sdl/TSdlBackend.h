@@ -1,0 +1,67 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "backend/TBackend.h"
+
+// Real windows on the desktop, through SDL's video subsystem.
+class TSdlBackend : public TBackend {
+ public:
+  // Throws Exception when there is no display or SDL cannot start.
+  TSdlBackend();
+  ~TSdlBackend() override;
+
+  // For failures before any window exists: standard error, and a message box when possible.
+  static void ShowStartupError(const std::string& message);
+
+  TWindowHandle CreateWindow(const TWindowParams& params) override;
+  void DestroyWindow(TWindowHandle window) override;
+  void ShowWindow(TWindowHandle window, bool visible) override;
+  void RaiseWindow(TWindowHandle window) override;
+  void SetInputFocus(TWindowHandle window) override;
+  TSize ClientSize(TWindowHandle window) override;
+  TPoint ClientOrigin(TWindowHandle window) override;
+  void SetWindowIcon(TWindowHandle window, const TBitmap& icon) override;
+  void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) override;
+  bool PollEvent(TBackendEvent& event) override;
+  void WaitEvent(std::uint32_t timeoutMs) override;
+  std::uint32_t Ticks() override;
+  bool IsKeyDown(TKeyCode key) override { return keysDown_.count(key) != 0; }
+  void SetCursorVisible(bool visible) override;
+  int PixelsPerInch() override;
+  TSize ScreenSize() override;
+  void ShowError(const std::string& title, const std::string& message) override;
+
+ private:
+  struct Window {
+    SDL_Window* Sdl = nullptr;
+    TWindowParams Params;
+  };
+
+  SDL_Window* SdlWindow(TWindowHandle window) const;
+  TWindowHandle HandleOf(Uint32 sdlWindowId) const;
+  // The one place where SDL's events become the toolkit's.
+  void Translate(const SDL_Event& event);
+  void TranslateKey(const SDL_KeyboardEvent& key);
+  void TranslateText(const SDL_TextInputEvent& text);
+  void TranslateMouseMotion(const SDL_MouseMotionEvent& motion);
+  void TranslateMouseButton(const SDL_MouseButtonEvent& button);
+  void TranslateWindowEvent(const SDL_WindowEvent& window);
+  void Queue(TBackendEvent event) { pending_.push_back(event); }
+
+  std::map<TWindowHandle, Window> windows_;
+  TWindowHandle nextHandle_ = 1;
+  std::deque<TBackendEvent> pending_;
+  std::set<TKeyCode> keysDown_;
+  TWindowHandle captureWindow_ = 0;
+  // Whether Alt itself, not AltGr, was held at the X server's latest key event; unknown when
+  // the display is not X11.
+  std::optional<bool> xKeyAltHeld_;
+  int pixelsPerInch_ = 96;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <SDL.h>
+
+// With no window manager, SDL asks for full-screen through hints nobody reads and the X window
+// keeps its design size. Places `window` over the whole screen itself in that case; with a
+// window manager it does nothing, as the manager honours the request.
+void CoverScreenWithoutWindowManager(SDL_Window* window, int width, int height);

@@ -1,0 +1,7 @@
+#include "About.h"
+
+void TAboutWindow::HandleKeyPress(TObject*, char&) { Close(); }
+
+void TAboutWindow::Timer1Timer(TObject*) {
+  if (GetKeyState(VK_SPACE) < 0) Close();
+}

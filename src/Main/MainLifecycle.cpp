@@ -1,0 +1,71 @@
+// Building the toy's state when the main window is created, and tearing it down.
+#include "About/About.h"
+#include "Main.h"
+#include "forms/TScreen.h"
+#include "graphics/TColor.h"
+
+namespace {
+
+constexpr int RabbitResource = 11000;
+constexpr int FirstPictureResource = 11001;
+// One below the first function key, so that stepping forward from the start shows picture 1.
+constexpr std::uint16_t StartKey = 111;
+
+constexpr std::array<TColor, 16> ColorCycle = {
+    clBlack,  clWhite, clYellow, clGreen, clBlue,   clRed,  clLime,  clAqua,
+    clYellow, clRed,   clBlack,  clBlue,  clMaroon, clLime, clWhite, clAqua};
+
+std::unique_ptr<TBitmap> WindowSizedLayer(int width, int height) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(width, height);
+  bitmap->SetPixelFormat(pf32bit);
+  return bitmap;
+}
+
+std::unique_ptr<TBitmap> TransparentPicture(int resource) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->LoadFromResourceID(resource);
+  bitmap->SetPixelFormat(pf32bit);
+  bitmap->Transparent = true;
+  bitmap->TransparentMode = tmFixed;
+  bitmap->TransparentColor = clFuchsia;
+  return bitmap;
+}
+
+}  // namespace
+
+void TMainWindow::HandleCreate(TObject*) {
+  AboutShownTime = timeGetTime();
+
+  AboutWindow = Create<TAboutWindow>();
+  AboutWindow->Show();
+  AboutWindow->Refresh();
+
+  ScreenBitmap = WindowSizedLayer(Width(), Height());
+  BackgroundBitmap = WindowSizedLayer(Width(), Height());
+  SpriteBitmap = TransparentPicture(RabbitResource);
+  SpritePos = {SpriteHalf, SpriteHalf};
+  // Where the sprite was last drawn is where it starts: the first move must also repaint that
+  // place, or a pointer entering near the top-left corner leaves a stale rabbit behind.
+  PrevSpritePos = SpritePos;
+  for (int i = 0; i < int(PictureBitmaps.size()); ++i) {
+    PictureBitmaps[i] = TransparentPicture(FirstPictureResource + i);
+  }
+  NextLetter = 'A';
+  Colors = ColorCycle;
+  ColorIndex = 0;
+  Screen()->SetCursor(crNone);
+  CurrentKey = StartKey;
+  Timer->SetEnabled(true);
+  LastActivityTime = timeGetTime();
+  if (AboutWindow) AboutWindow->BringToFront();
+}
+
+void TMainWindow::HandleDestroy(TObject*) {
+  Timer->SetEnabled(false);
+  Screen()->SetCursor(crDefault);
+  ScreenBitmap.reset();
+  BackgroundBitmap.reset();
+  SpriteBitmap.reset();
+  for (auto& picture : PictureBitmaps) picture.reset();
+}

@@ -1,0 +1,211 @@
+// Xlib after the test headers: its macros would break them.
+#include <filesystem>
+#include <thread>
+
+#include "ImageFiles.h"
+#include "PimboSession.h"
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+// clang-format on
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr TSize IntroSize{449, 268};
+// Where the rabbit waits at start-up, the pointer being put where it does not move it.
+constexpr TRect StartCorner{0, 0, 120, 120};
+constexpr TPoint StartSprite{32, 32};
+
+TRect Centred(TSize size, const XSession::Options& screen) {
+  const int left = (screen.Width - size.cx) / 2, top = (screen.Height - size.cy) / 2;
+  return {left, top, left + size.cx, top + size.cy};
+}
+
+std::string ReferencePath() {
+  return (std::filesystem::path(__FILE__).parent_path() / "reference" / "intro-window.bmp")
+      .string();
+}
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The toy on a screen of its own, with the intro window where it should appear.
+class Intro {
+ public:
+  explicit Intro(XSession::Options options)
+      : options_(options), pimbo_(options), rect_(Centred(IntroSize, options)) {}
+
+  PimboSession& Pimbo() { return pimbo_; }
+  XSession& X() { return pimbo_.X(); }
+  const TRect& Rect() const { return rect_; }
+
+  // The screen shows the intro window exactly as the reference has it.
+  ::testing::AssertionResult Shown() {
+    const auto expected = LoadBmp(ReferencePath());
+    std::unique_ptr<TBitmap> actual;
+    const bool same = XSession::WaitUntil([&] {
+      actual = X().Grab(rect_);
+      return expected && ImageDifferences(*actual, *expected).empty();
+    });
+    if (same) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << (expected ? ImageDifferences(*actual, *expected) : "no reference " + ReferencePath())
+           << "\n"
+           << WriteForInspection(*actual, expected.get(), "intro-window");
+  }
+
+  // Where the intro window was, the main window's scene shows through.
+  bool Gone() { return pimbo_.ShowsScene(rect_, {-1000, -1000}, pimbo_.Rabbit()); }
+
+  // The sprite at the start-up place shows `picture`.
+  bool CornerShows(const TBitmap& picture) {
+    return pimbo_.ShowsScene(StartCorner, StartSprite, picture);
+  }
+
+ private:
+  XSession::Options options_;
+  PimboSession pimbo_;
+  TRect rect_;
+};
+
+class AboutE2e : public ::testing::TestWithParam<bool> {
+ protected:
+  XSession::Options Screen() const { return {.WindowManager = GetParam()}; }
+};
+
+TEST_P(AboutE2e, CentredAboveTheMainWindowWithItsTexts) {
+  Intro intro(Screen());
+  ASSERT_TRUE(intro.Pimbo().Ready()) << intro.Pimbo().Log();
+  EXPECT_TRUE(intro.Shown());
+  // The full-screen main window lies all around it.
+  const TRect& r = intro.Rect();
+  const TRect left{r.Left - 40, r.Top - 40, r.Left, r.Bottom + 40};
+  const TRect above{r.Left, r.Top - 40, r.Right + 40, r.Top};
+  for (const TRect& around : {left, above}) {
+    EXPECT_EQ(intro.Pimbo().Differences(around, StartSprite, intro.Pimbo().Rabbit()), "");
+  }
+}
+
+TEST_P(AboutE2e, WhileShownItTakesTheKeysAndALetterClosesIt) {
+  Intro intro(Screen());
+  ASSERT_TRUE(intro.Pimbo().Ready()) << intro.Pimbo().Log();
+  ASSERT_TRUE(intro.Shown());
+  const auto cat = TransparentResource(11003);
+
+  intro.X().Tap("F3");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(intro.CornerShows(intro.Pimbo().Rabbit())) << "F3 reached the main window";
+
+  intro.X().Tap("q");
+  EXPECT_TRUE(XSession::WaitUntil([&] { return intro.Gone(); }));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(intro.CornerShows(intro.Pimbo().Rabbit())) << "the letter reached the main window";
+
+  // The keyboard is the main window's now.
+  intro.X().Tap("F3");
+  EXPECT_TRUE(XSession::WaitUntil([&] { return intro.CornerShows(*cat); }))
+      << intro.Pimbo().Differences(StartCorner, StartSprite, *cat);
+}
+
+TEST_P(AboutE2e, AltF4HidesItAndTheToyGoesOn) {
+  Intro intro(Screen());
+  ASSERT_TRUE(intro.Pimbo().Ready()) << intro.Pimbo().Log();
+  ASSERT_TRUE(intro.Shown());
+  intro.X().Key("Alt_L", true);
+  intro.X().Tap("F4");
+  intro.X().Key("Alt_L", false);
+  EXPECT_TRUE(XSession::WaitUntil([&] { return intro.Gone(); }));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(intro.X().IsRunning(intro.Pimbo().Pid())) << intro.Pimbo().Log();
+
+  const auto cat = TransparentResource(11003);
+  intro.X().Tap("F3");
+  EXPECT_TRUE(XSession::WaitUntil([&] { return intro.CornerShows(*cat); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, AboutE2e, ::testing::Values(false, true), [](const auto& info) {
+  return info.param ? "Openbox" : "NoWindowManager";
+});
+
+// Leaves the toy alone from start-up: the first idle picture, the intro window going, the idle
+// wait after one pointer move, and the toy still answering after `watch`.
+void LeaveAlone(XSession::Options options, std::chrono::seconds watch) {
+  Intro intro(options);
+  ASSERT_TRUE(intro.Pimbo().Ready()) << intro.Pimbo().Log();
+  // The first frame comes shortly after the start-up tick every wait is counted from.
+  const auto start = Clock::now();
+  ASSERT_TRUE(intro.Shown());
+
+  const auto cow = TransparentResource(11001);
+  ASSERT_TRUE(XSession::WaitUntil([&] { return intro.CornerShows(*cow); }, 10s));
+  const double firstPicture = SecondsSince(start);
+  EXPECT_GT(firstPicture, 4.8);
+  EXPECT_LT(firstPicture, 7.0);
+
+  ASSERT_TRUE(XSession::WaitUntil([&] { return intro.Gone(); }, 20s));
+  const double gone = SecondsSince(start);
+  EXPECT_GT(gone, 14.5);
+  EXPECT_LT(gone, 16.8);
+
+  // After a pointer move, the next picture comes about six seconds later.
+  const TPoint pointer{150, 650};
+  const TRect sprite{pointer.x - 32, pointer.y - 32, pointer.x + 32, pointer.y + 32};
+  intro.X().MovePointer(pointer.x, pointer.y);
+  const auto moved = Clock::now();
+  std::this_thread::sleep_for(300ms);
+  const auto before = intro.X().Grab(sprite);
+  ASSERT_TRUE(XSession::WaitUntil(
+      [&] { return !ImageDifferences(*intro.X().Grab(sprite), *before).empty(); }, 10s));
+  const double idle = SecondsSince(moved);
+  EXPECT_GT(idle, 5.0);
+  EXPECT_LT(idle, 7.0);
+
+  std::this_thread::sleep_until(start + watch);
+  ASSERT_TRUE(intro.X().IsRunning(intro.Pimbo().Pid())) << intro.Pimbo().Log();
+  const auto cat = TransparentResource(11003);
+  intro.X().Tap("F3");
+  const TRect around{sprite.Left - 20, sprite.Top - 20, sprite.Right + 20, sprite.Bottom + 20};
+  EXPECT_TRUE(XSession::WaitUntil([&] {
+    return intro.Pimbo().ShowsScene(around, {sprite.Left, sprite.Top}, *cat);
+  }));
+  EXPECT_EQ(intro.Pimbo().Log(), "");
+}
+
+TEST(AboutE2eSlow, LeftAloneForAMinuteWithoutAWindowManager) { LeaveAlone({}, 60s); }
+
+TEST(AboutE2eSlow, LeftAloneUnderOpenboxUntilThePicturesTurn) {
+  LeaveAlone({.WindowManager = true}, 24s);
+}
+
+TEST(AboutE2eDpi, ScaledToTheDesktopsLogicalResolution) {
+  XSession x({});
+  // What xrdb sets for a desktop at 120 dots per inch.
+  const std::string resources = "Xft.dpi:\t120\n";
+  XChangeProperty(x.display(), DefaultRootWindow(x.display()), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                  int(resources.size()));
+  x.Sync();
+  x.MovePointer(64, 64);
+  x.Launch({PIMBO_BINARY});
+  // 449 x 268 at 120 / 96: its two-pixel raised bevel is where the scaled window's edge is.
+  const TRect r = Centred({561, 335}, {});
+  const struct {
+    int x, y;
+    TColor color;
+  } edges[] = {{r.Left, r.Top, clBtnHighlight},          {r.Left + 1, r.Top + 1, clBtnHighlight},
+               {r.Right - 1, r.Bottom - 1, clBtnShadow}, {r.Right - 2, r.Bottom - 2, clBtnShadow},
+               {r.Right - 1, r.Top, clBtnShadow},        {r.Left, r.Bottom - 1, clBtnShadow}};
+  const bool scaled = XSession::WaitUntil([&] {
+    for (const auto& e : edges) {
+      if (x.Pixel(e.x, e.y) != e.color) return false;
+    }
+    return true;
+  });
+  EXPECT_TRUE(scaled) << WriteForInspection(*x.Grab({0, 0, 1024, 768}), nullptr, "screen-120dpi");
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "XSession.h"
+#include "support/ExpectedScene.h"
+
+// The real program on an X server of its own, started and waited for as a person would: until
+// its first frame is on the screen.
+class PimboSession {
+ public:
+  explicit PimboSession(XSession::Options options = {}) : x_(options) {
+    background_ = ExpectedBackground(options.Width, options.Height);
+    rabbit_ = TransparentResource(11000);
+    // A window that appears under the pointer gets a move at once; with the pointer where the
+    // rabbit starts, it stays put either way.
+    x_.MovePointer(64, 64);
+    pid_ = x_.Launch({PIMBO_BINARY});
+    const TRect bottom{0, options.Height - 8, options.Width, options.Height};
+    ready_ = XSession::WaitUntil(
+        [&] {
+          return ShowsScene(bottom, {32, 32}, *rabbit_);
+        },
+        std::chrono::seconds(10));
+  }
+
+  XSession& X() { return x_; }
+  pid_t Pid() const { return pid_; }
+  bool Ready() const { return ready_; }
+  const TBitmap& Background() const { return *background_; }
+  const TBitmap& Rabbit() const { return *rabbit_; }
+
+  // Whether `area` of the screen shows the background with `sprite` at `spriteAt`.
+  bool ShowsScene(const TRect& area, TPoint spriteAt, const TBitmap& sprite) {
+    return Differences(area, spriteAt, sprite).empty();
+  }
+  std::string Differences(const TRect& area, TPoint spriteAt, const TBitmap& sprite) {
+    auto shown = x_.Grab(area);
+    return SceneDifferences(*shown, area, *background_, sprite, spriteAt);
+  }
+
+  // The program's standard error so far, for failure messages.
+  std::string Log() const;
+
+ private:
+  XSession x_;
+  std::unique_ptr<TBitmap> background_;
+  std::unique_ptr<TBitmap> rabbit_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};

@@ -1,0 +1,178 @@
+#include "XSession.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "graphics/TCanvas.h"
+
+namespace {
+
+[[noreturn]] void ExecOrDie(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+}  // namespace
+
+XSession::XSession(Options options) {
+  char logTemplate[] = "/tmp/pimbo-e2e-XXXXXX";
+  const int fd = mkstemp(logTemplate);
+  if (fd >= 0) close(fd);
+  logPath_ = logTemplate;
+  server_ = StartServer(options);
+  display_ = XOpenDisplay(displayName_.c_str());
+  if (!display_) throw std::runtime_error("cannot connect to " + displayName_);
+  if (options.WindowManager) {
+    windowManager_ = Launch({"openbox", "--sm-disable"});
+    // openbox takes the root window's substructure redirect once it is ready.
+    WaitUntil([&] {
+      XWindowAttributes attributes;
+      XGetWindowAttributes(display_, DefaultRootWindow(display_), &attributes);
+      return (attributes.all_event_masks & SubstructureRedirectMask) != 0;
+    });
+  }
+}
+
+XSession::~XSession() {
+  for (pid_t pid : launched_) {
+    if (IsRunning(pid)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  if (display_) XCloseDisplay(display_);
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+  }
+  unlink(logPath_.c_str());
+}
+
+pid_t XSession::StartServer(const Options& options) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDERR_FILENO);
+    const std::string screen =
+        std::to_string(options.Width) + "x" + std::to_string(options.Height) + "x24";
+    // -displayfd lets the server pick a free display and tell us which.
+    ExecOrDie({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
+               "-nolisten", "tcp", "-noreset", "+extension", "XFIXES"});
+  }
+  close(pipeFds[1]);
+  std::string number;
+  char c;
+  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+  close(pipeFds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
+  displayName_ = ":" + number;
+  return pid;
+}
+
+pid_t XSession::Launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("DISPLAY", displayName_.c_str(), 1);
+    for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
+    const int log = open(logPath_.c_str(), O_WRONLY | O_APPEND);
+    if (log >= 0) dup2(log, STDERR_FILENO);
+    ExecOrDie(argv);
+  }
+  launched_.push_back(pid);
+  return pid;
+}
+
+bool XSession::IsRunning(pid_t pid) {
+  int status = 0;
+  const pid_t r = waitpid(pid, &status, WNOHANG);
+  if (r == 0) return true;
+  if (r == pid) std::erase(launched_, pid);
+  return false;
+}
+
+bool XSession::WaitForExit(pid_t pid, std::chrono::milliseconds timeout, int* status) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const pid_t r = waitpid(pid, status, WNOHANG);
+    if (r == pid) {
+      std::erase(launched_, pid);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+void XSession::MovePointer(int x, int y) {
+  XTestFakeMotionEvent(display_, 0, x, y, CurrentTime);
+  Sync();
+}
+
+void XSession::Button(int button, bool down) {
+  XTestFakeButtonEvent(display_, button, down, CurrentTime);
+  Sync();
+}
+
+void XSession::Click(int button) {
+  Button(button, true);
+  Button(button, false);
+}
+
+void XSession::Key(const std::string& keysym, bool down) {
+  const KeySym sym = XStringToKeysym(keysym.c_str());
+  if (sym == NoSymbol) throw std::runtime_error("no keysym " + keysym);
+  const KeyCode code = XKeysymToKeycode(display_, sym);
+  if (code == 0) throw std::runtime_error("no key for " + keysym);
+  XTestFakeKeyEvent(display_, code, down, CurrentTime);
+  Sync();
+}
+
+void XSession::Tap(const std::string& keysym) {
+  Key(keysym, true);
+  Key(keysym, false);
+}
+
+void XSession::Sync() { XSync(display_, False); }
+
+std::unique_ptr<TBitmap> XSession::Grab(const TRect& area) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(area.Width(), area.Height());
+  XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.Left, area.Top,
+                            area.Width(), area.Height(), AllPlanes, ZPixmap);
+  if (!image) return bitmap;
+  for (int y = 0; y < area.Height(); ++y) {
+    TPixel* row = bitmap->ScanLine(y);
+    for (int x = 0; x < area.Width(); ++x) row[x] = XGetPixel(image, x, y) & 0xFFFFFF;
+  }
+  XDestroyImage(image);
+  return bitmap;
+}
+
+TColor XSession::Pixel(int x, int y) { return Grab({x, y, x + 1, y + 1})->Canvas()->Pixel(0, 0); }
+
+bool XSession::WaitUntil(const std::function<bool()>& condition,
+                         std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/TBitmap.h"
+#include "graphics/Types.h"
+
+// Xlib's own header defines macros (None, Bool, Status) that break other headers; only the
+// session's implementation and the tests that need Xlib calls include it.
+typedef struct _XDisplay Display;
+
+// An X server of the test's own (Xvfb), optionally with a window manager, on which the real
+// program runs and receives real input through XTest.
+class XSession {
+ public:
+  struct Options {
+    int Width = 1024;
+    int Height = 768;
+    bool WindowManager = false;
+  };
+  explicit XSession(Options options);
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  Display* display() const { return display_; }
+  const std::string& DisplayName() const { return displayName_; }
+
+  // Starts `argv` with DISPLAY set to this server; its standard error goes to StderrPath().
+  pid_t Launch(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+  // Waits for `pid` to end; false when it is still running after `timeout`.
+  bool WaitForExit(pid_t pid, std::chrono::milliseconds timeout, int* status);
+  bool IsRunning(pid_t pid);
+  std::string StderrPath() const { return logPath_; }
+
+  // Real input through XTest.
+  void MovePointer(int x, int y);
+  void Button(int button, bool down);
+  void Click(int button = 1);
+  // `keysym` by X name, e.g. "F4", "Alt_L", "a", "space".
+  void Key(const std::string& keysym, bool down);
+  void Tap(const std::string& keysym);
+  void Sync();
+
+  // The screen's pixels in `area`, read back from the server.
+  std::unique_ptr<TBitmap> Grab(const TRect& area);
+  TColor Pixel(int x, int y);
+
+  // Polls `condition` until it holds or `timeout` passes.
+  static bool WaitUntil(const std::function<bool()>& condition,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+ private:
+  pid_t StartServer(const Options& options);
+
+  pid_t server_ = -1;
+  pid_t windowManager_ = -1;
+  std::vector<pid_t> launched_;
+  Display* display_ = nullptr;
+  std::string displayName_;
+  std::string logPath_;
+};

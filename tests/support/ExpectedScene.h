@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "graphics/TBitmap.h"
+#include "graphics/TCanvas.h"
+
+// The background picture as the toy shows it on a window of `width` x `height`: unscaled from
+// the top-left when the window is no larger, otherwise stretched to exactly the window's size.
+inline std::unique_ptr<TBitmap> ExpectedBackground(int width, int height) {
+  auto picture = std::make_unique<TBitmap>();
+  picture->LoadFromResourceID(10000);
+  if (picture->Width() >= width && picture->Height() >= height) return picture;
+  auto stretched = std::make_unique<TBitmap>();
+  stretched->SetSize(width, height);
+  stretched->Canvas()->StretchDraw({0, 0, width, height}, *picture);
+  return stretched;
+}
+
+inline std::unique_ptr<TBitmap> TransparentResource(int id) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->LoadFromResourceID(id);
+  bitmap->Transparent = true;
+  bitmap->TransparentMode = tmFixed;
+  bitmap->TransparentColor = clFuchsia;
+  return bitmap;
+}
+
+// Sprite pixels replace the background except where they are fuchsia.
+inline TColor Composed(const TBitmap& background, const TBitmap& sprite, TPoint at, int x, int y) {
+  const int sx = x - at.x, sy = y - at.y;
+  if (sx >= 0 && sy >= 0 && sx < sprite.Width() && sy < sprite.Height()) {
+    const TColor c = sprite.Canvas()->Pixel(sx, sy);
+    if (c != clFuchsia) return c;
+  }
+  return background.Canvas()->Pixel(x, y);
+}
+
+// Compares `actual` (whose top-left is `area`'s) with the background plus sprite; an empty
+// string when they agree, otherwise the first few differences.
+inline std::string SceneDifferences(const TBitmap& actual, const TRect& area,
+                                    const TBitmap& background, const TBitmap& sprite,
+                                    TPoint spriteAt) {
+  std::ostringstream out;
+  int wrong = 0;
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    for (int x = area.Left; x < area.Right; ++x) {
+      const TColor expected = Composed(background, sprite, spriteAt, x, y);
+      const TColor got = actual.Canvas()->Pixel(x - area.Left, y - area.Top);
+      if (got != expected && wrong++ < 5) {
+        out << "pixel (" << x << ", " << y << ") is " << std::hex << got << ", expected "
+            << expected << std::dec << "\n";
+      }
+    }
+  }
+  if (wrong > 5) out << "... " << wrong << " pixels differ\n";
+  return out.str();
+}

@@ -1,0 +1,149 @@
+#include "ToyFixture.h"
+
+namespace {
+
+class SceneTest : public ToyFixture {
+ protected:
+  // Every pixel of `area` on screen is the background with the sprite at `spriteAt` over it.
+  void ExpectScene(const TBitmap& background, TPoint spriteAt, const TRect& area) {
+    TBitmap shown;
+    shown.SetSize(area.Width(), area.Height());
+    shown.Canvas()->CopyRect({0, 0, area.Width(), area.Height()}, *Screen().Canvas(), area);
+    EXPECT_EQ(SceneDifferences(shown, area, background, *MainWindow->SpriteBitmap, spriteAt), "");
+  }
+};
+
+TEST_F(SceneTest, StartsFullScreenWithTheRabbitAtItsStartingPlace) {
+  Start({1024, 768});
+  EXPECT_EQ(MainWindow->Width(), 1024);
+  EXPECT_EQ(MainWindow->Height(), 768);
+  EXPECT_EQ(MainWindow->ScreenBitmap->Width(), 1024);
+  EXPECT_EQ(MainWindow->ScreenBitmap->Height(), 768);
+  EXPECT_EQ(MainWindow->SpritePos, (TPoint{32, 32}));
+  EXPECT_FALSE(backend_->CursorVisible());
+  auto background = ExpectedBackground(1024, 768);
+  ExpectScene(*background, {32, 32}, {0, 0, 200, 200});
+}
+
+TEST_F(SceneTest, BackgroundIsCroppedOrStretchedToTheScreen) {
+  for (TSize screen : {TSize{640, 480}, TSize{800, 600}, TSize{1024, 768}, TSize{1280, 600}}) {
+    SCOPED_TRACE(testing::Message() << screen.cx << "x" << screen.cy);
+    Start(screen);
+    auto background = ExpectedBackground(screen.cx, screen.cy);
+    // Far from the sprite's starting place: the whole width of the bottom rows.
+    ExpectScene(*background, {32, 32}, {0, screen.cy - 40, screen.cx, screen.cy});
+    const bool stretched = screen.cx > 800 || screen.cy > 600;
+    EXPECT_EQ(MainWindow->BackgroundBitmap->Width(), stretched ? screen.cx : 800);
+    TearDown();
+  }
+}
+
+TEST_F(SceneTest, SpriteFollowsThePointerCentredOnIt) {
+  Start();
+  MoveMouse(300, 200);
+  Pump();
+  EXPECT_EQ(MainWindow->SpritePos, (TPoint{268, 168}));
+  auto background = ExpectedBackground(1024, 768);
+  // Both the old place and the new one are right.
+  ExpectScene(*background, {268, 168}, {0, 0, 400, 300});
+}
+
+TEST_F(SceneTest, PointerAtTheCornerShowsOnlyTheSpritesBottomRightQuarter) {
+  Start();
+  MoveMouse(0, 0);
+  Pump();
+  EXPECT_EQ(MainWindow->SpritePos, (TPoint{-32, -32}));
+  auto background = ExpectedBackground(1024, 768);
+  ExpectScene(*background, {-32, -32}, {0, 0, 100, 100});
+}
+
+TEST_F(SceneTest, PointerBeyondTheWindowStillMovesTheSprite) {
+  Start();
+  MoveMouse(1100, -20, ssLeft);
+  Pump();
+  EXPECT_EQ(MainWindow->SpritePos, (TPoint{1068, -52}));
+}
+
+TEST_F(SceneTest, AMoveInvalidatesOldAndNewPlacesOnly) {
+  Start();
+  MoveMouse(100, 100);
+  Pump();
+  MoveMouse(110, 95);
+  Pump();
+  // The paint presents exactly what the move invalidated, not the whole screen.
+  auto& presents = backend_->FindWindow(MainWindow->Handle())->Presents;
+  ASSERT_FALSE(presents.empty());
+  EXPECT_EQ(presents.back(), (TRect{68, 63, 142, 132}));
+}
+
+TEST_F(SceneTest, InvalidatedRectangleCoversBothPlacesBeforeThePaint) {
+  Start();
+  MoveMouse(100, 100);
+  Pump();
+  MainWindow->HandleMouseMove(MainWindow, 0, 110, 95);
+  EXPECT_EQ(MainWindow->UpdateRect(), (TRect{68, 63, 142, 132}));
+  EXPECT_EQ(MainWindow->PrevSpritePos, (TPoint{78, 63}));
+}
+
+TEST_F(SceneTest, ManyMovesInOneTurnArePaintedOnce) {
+  Start();
+  auto& presents = backend_->FindWindow(MainWindow->Handle())->Presents;
+  const std::size_t before = presents.size();
+  for (int i = 0; i < 100; ++i) MoveMouse(100 + i, 100);
+  Pump();
+  EXPECT_EQ(presents.size(), before + 1);
+}
+
+TEST_F(SceneTest, EveryButtonStampsAndTheStampShowsOnceTheSpriteLeaves) {
+  Start();
+  auto background = ExpectedBackground(1024, 768);
+  const TBitmap& rabbit = *MainWindow->SpriteBitmap;
+  const struct {
+    TMouseButton button;
+    TPoint at;
+  } clicks[] = {{mbLeft, {200, 300}}, {mbRight, {400, 300}}, {mbMiddle, {600, 300}}};
+  for (const auto& click : clicks) {
+    MoveMouse(click.at.x, click.at.y);
+    Click(click.at.x, click.at.y, click.button);
+    Pump();
+    // The stamp paints nothing by itself.
+    EXPECT_TRUE(MainWindow->UpdateRect().IsEmpty());
+    background->Canvas()->Draw(click.at.x - 32, click.at.y - 32, rabbit);
+  }
+  MoveMouse(900, 700);
+  Pump();
+  MainWindow->Invalidate();
+  Pump();
+  ExpectScene(*background, {868, 668}, {150, 250, 700, 350});
+}
+
+TEST_F(SceneTest, ResizeToAnotherSizeDropsTheStampsTheSameSizeKeepsThem) {
+  Start();
+  Click(500, 500);
+  Pump();
+  const TColor stamped = MainWindow->BackgroundBitmap->Canvas()->Pixel(500, 500);
+  auto background = ExpectedBackground(1024, 768);
+  ASSERT_NE(stamped, background->Canvas()->Pixel(500, 500)) << "the rabbit has no pixel there";
+
+  backend_->ResizeWindow(MainWindow->Handle(), 1024, 768);
+  Pump();
+  EXPECT_EQ(MainWindow->BackgroundBitmap->Canvas()->Pixel(500, 500), stamped);
+
+  backend_->ResizeWindow(MainWindow->Handle(), 800, 600);
+  Pump();
+  EXPECT_EQ(MainWindow->ScreenBitmap->Width(), 800);
+  auto unstretched = ExpectedBackground(800, 600);
+  EXPECT_EQ(MainWindow->BackgroundBitmap->Canvas()->Pixel(500, 500),
+            unstretched->Canvas()->Pixel(500, 500));
+}
+
+TEST_F(SceneTest, DestroyingTheWindowBringsThePointerBack) {
+  Start();
+  EXPECT_FALSE(backend_->CursorVisible());
+  MainWindow->Close();
+  EXPECT_TRUE(application_->Terminated());
+  application_->Run();  // returns at once and destroys the forms
+  EXPECT_TRUE(backend_->CursorVisible());
+}
+
+}  // namespace

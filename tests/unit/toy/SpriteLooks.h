@@ -1,0 +1,202 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/TBitmap.h"
+#include "graphics/TCanvas.h"
+#include "support/ExpectedScene.h"
+
+// What the 64 x 64 sprite should show, and a pixel-by-pixel check of it that does not redraw
+// the shapes the way the toy does: shapes are checked against their ideal geometry.
+enum class TShapeKind { Square, Disc, Triangle, Octagon };
+
+struct TSpriteLook {
+  enum Kind { Picture, Shape, Character, Empty } What = Empty;
+  int PictureNumber = 0;  // 0 is the rabbit the toy starts with, 1..8 are F1..F8
+  TShapeKind ShapeKind = TShapeKind::Square;
+  char Text = 0;
+  TColor Color = clBlack;
+};
+
+inline TSpriteLook PictureLook(int number) {
+  return {.What = TSpriteLook::Picture, .PictureNumber = number};
+}
+inline TSpriteLook ShapeLook(TShapeKind kind, TColor color) {
+  return {.What = TSpriteLook::Shape, .ShapeKind = kind, .Color = color};
+}
+inline TSpriteLook CharacterLook(char c, TColor color) {
+  return {.What = TSpriteLook::Character, .Text = c, .Color = color};
+}
+inline TSpriteLook EmptyLook() { return {}; }
+
+// The character as the toy must draw it: Arial bold, `height` pixels high (48 points at the
+// screen's resolution), from the top-left corner, on the transparent colour.
+inline std::unique_ptr<TBitmap> ReferenceCharacter(char c, TColor color, int height) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(64, 64);
+  TCanvas& canvas = *bitmap->Canvas();
+  canvas.Brush.Color = clFuchsia;
+  canvas.FillRect({0, 0, 64, 64});
+  canvas.Font.Name = "Arial";
+  canvas.Font.SetHeight(-height);
+  canvas.Font.Style = fsBold;
+  canvas.Font.Color = color;
+  canvas.TextOut(0, 0, std::string(1, c));
+  return bitmap;
+}
+
+namespace sprite_looks {
+
+struct TCorner {
+  double x, y;
+};
+
+// How far (x, y) lies inside the convex polygon: negative outside.
+inline double DepthInside(const std::vector<TCorner>& polygon, double x, double y) {
+  double area = 0;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const TCorner a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  const double orientation = area > 0 ? 1 : -1;
+  double depth = 1e9;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const TCorner a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const double d = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / length;
+    depth = std::min(depth, orientation * d);
+  }
+  return depth;
+}
+
+// How far pixel (x, y) lies inside the ideal shape, in pixels; negative outside.
+inline double DepthInShape(TShapeKind kind, int x, int y) {
+  switch (kind) {
+    case TShapeKind::Square:
+      return 1e9;
+    case TShapeKind::Disc:
+      return 31.5 - std::hypot(x - 31.5, y - 31.5);
+    case TShapeKind::Triangle:
+      return DepthInside({{32, 0}, {64, 63}, {0, 63}}, x, y);
+    case TShapeKind::Octagon:
+      return DepthInside(
+          {{21, 0}, {42, 0}, {63, 21}, {63, 42}, {42, 63}, {21, 63}, {0, 42}, {0, 21}}, x, y);
+  }
+  return 0;
+}
+
+// Pixels the outline must cover exactly, as GDI draws it: [from, to] on the given row or column.
+struct TExactEdge {
+  bool Row;
+  int Index, From, To;
+};
+
+inline std::vector<TExactEdge> ExactEdges(TShapeKind kind) {
+  switch (kind) {
+    case TShapeKind::Triangle:
+      return {{true, 0, 32, 32}, {true, 63, 0, 63}};
+    case TShapeKind::Octagon:
+      return {{true, 0, 21, 42}, {true, 63, 21, 42}, {false, 0, 21, 42}, {false, 63, 21, 42}};
+    default:
+      return {};
+  }
+}
+
+class TReport {
+ public:
+  void Wrong(int x, int y, const std::string& what) {
+    if (count_++ < 5) out_ << "pixel (" << x << ", " << y << ") " << what << "\n";
+  }
+  void Note(const std::string& what) {
+    if (count_++ < 5) out_ << what << "\n";
+  }
+  std::string Text() {
+    if (count_ > 5) out_ << "... " << count_ << " faults\n";
+    return out_.str();
+  }
+
+ private:
+  std::ostringstream out_;
+  int count_ = 0;
+};
+
+inline void CheckShape(const TBitmap& sprite, TShapeKind kind, TColor color, TReport& report) {
+  const TCanvas& c = *sprite.Canvas();
+  for (int y = 0; y < 64; ++y) {
+    int runs = 0;
+    for (int x = 0; x < 64; ++x) {
+      const TColor got = c.Pixel(x, y);
+      const double depth = DepthInShape(kind, x, y);
+      if (got != color && got != clFuchsia) report.Wrong(x, y, "is neither the colour nor clear");
+      if (depth > 1 && got != color) report.Wrong(x, y, "is inside but not filled");
+      if (depth < -1 && got != clFuchsia) report.Wrong(x, y, "is outside but filled (a leak)");
+      if (got == color && (x == 0 || c.Pixel(x - 1, y) != color)) ++runs;
+    }
+    if (runs > 1) report.Note("row " + std::to_string(y) + " is filled in pieces");
+  }
+  for (const TExactEdge& edge : ExactEdges(kind)) {
+    for (int i = 0; i < 64; ++i) {
+      const int x = edge.Row ? i : edge.Index, y = edge.Row ? edge.Index : i;
+      const bool on = i >= edge.From && i <= edge.To;
+      if ((c.Pixel(x, y) == color) != on) report.Wrong(x, y, on ? "misses the outline" : "is set");
+    }
+  }
+  if (kind == TShapeKind::Disc) {
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        if (c.Pixel(x, y) != c.Pixel(63 - x, y) || c.Pixel(x, y) != c.Pixel(x, 63 - y)) {
+          report.Wrong(x, y, "breaks the disc's symmetry");
+        }
+      }
+    }
+    if (c.Pixel(31, 0) != color || c.Pixel(0, 31) != color) report.Note("disc is not inscribed");
+  }
+}
+
+inline void CheckSame(const TBitmap& sprite, const TBitmap& expected, TReport& report) {
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const TColor want = expected.Canvas()->Pixel(x, y), got = sprite.Canvas()->Pixel(x, y);
+      if (got != want) {
+        std::ostringstream what;
+        what << "is " << std::hex << got << ", expected " << want;
+        report.Wrong(x, y, what.str());
+      }
+    }
+  }
+}
+
+}  // namespace sprite_looks
+
+// An empty string when `sprite` shows `look`, otherwise the first faults found. Characters are
+// expected `characterHeight` pixels high.
+inline std::string SpriteMismatch(const TBitmap& sprite, const TSpriteLook& look,
+                                  int characterHeight = 64) {
+  using namespace sprite_looks;
+  TReport report;
+  if (sprite.Width() != 64 || sprite.Height() != 64) return "the sprite is not 64 x 64";
+  switch (look.What) {
+    case TSpriteLook::Picture:
+      CheckSame(sprite, *TransparentResource(11000 + look.PictureNumber), report);
+      break;
+    case TSpriteLook::Shape:
+      CheckShape(sprite, look.ShapeKind, look.Color, report);
+      break;
+    case TSpriteLook::Character:
+      CheckSame(sprite, *ReferenceCharacter(look.Text, look.Color, characterHeight), report);
+      break;
+    case TSpriteLook::Empty: {
+      TBitmap clear;
+      clear.SetSize(64, 64);
+      clear.Canvas()->Brush.Color = clFuchsia;
+      clear.Canvas()->FillRect({0, 0, 64, 64});
+      CheckSame(sprite, clear, report);
+      break;
+    }
+  }
+  return report.Text();
+}
