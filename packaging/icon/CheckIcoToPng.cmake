@@ -16,12 +16,13 @@ function(expect_same_pixels name ico size)
     return()
   endif()
   # Raw RGBA, because ImageMagick's own comparison overlooks a difference in alpha alone.
-  foreach(picture IN ITEMS ${png} ${ico})
-    execute_process(COMMAND ${magick} ${picture} -depth 8 rgba:${picture}.rgba
-                    COMMAND_ERROR_IS_FATAL ANY)
-  endforeach()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${png}.rgba ${ico}.rgba
-                  RESULT_VARIABLE differ)
+  # Written in the work folder: the icon itself may be a source file.
+  execute_process(COMMAND ${magick} ${png} -depth 8 rgba:${WORK}/${name}-png.rgba
+                  COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${magick} ${ico} -depth 8 rgba:${WORK}/${name}-ico.rgba
+                  COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${name}-png.rgba
+                          ${WORK}/${name}-ico.rgba RESULT_VARIABLE differ)
   if(NOT differ EQUAL 0)
     message(SEND_ERROR "${name}: the PNG's pixels differ from the icon's")
   endif()
@@ -46,7 +47,7 @@ foreach(case IN ITEMS "two;48;2" "sixteen;128;16" "many;64;200")
   list(GET case 1 size)
   list(GET case 2 colours)
   set(ico ${WORK}/${name}.ico)
-  execute_process(COMMAND ${magick} -size ${size}x${size} plasma:fractal -colors ${colours}
+  execute_process(COMMAND ${magick} -seed 1 -size ${size}x${size} plasma:fractal -colors ${colours}
                           -type Palette ${ico} COMMAND_ERROR_IS_FATAL ANY)
   expect_same_pixels(${name} ${ico} ${size})
 endforeach()

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "IcoImage.h"
+#include "graphics/IcoImage.h"
 
 // A complete PNG file of `image` (8-bit RGBA, not interlaced). The pixels are stored without
 // compression: icons are tiny, and the build then needs no compression library.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "IcoImage.h"
 #include "PngWriter.h"
+#include "graphics/IcoImage.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "graphics/Types.h"
 
 class TBitmap;
+struct TRgbaImage;
 
 // A window of the back end; 0 is no window.
 using TWindowHandle = std::uint32_t;
@@ -66,9 +67,12 @@ class TBackend {
   // Makes the system deliver the keyboard to `window`. The toolkit keeps it on the main window
   // and routes keys to whichever form it considers active.
   virtual void SetInputFocus(TWindowHandle window) = 0;
+  // Keeps every key, the desktop's own shortcuts included, for `window` while it is shown,
+  // taking the keyboard back whenever it comes back into reach; 0 lets go.
+  virtual void HoldKeyboard(TWindowHandle window) = 0;
   virtual TSize ClientSize(TWindowHandle window) = 0;
   virtual TPoint ClientOrigin(TWindowHandle window) = 0;
-  virtual void SetWindowIcon(TWindowHandle window, const TBitmap& icon) = 0;
+  virtual void SetWindowIcon(TWindowHandle window, const TRgbaImage& icon) = 0;
   // Puts `area` of `pixels` (a client-sized frame) on the screen in one copy.
   virtual void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) = 0;
 

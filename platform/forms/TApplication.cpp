@@ -6,9 +6,12 @@
 #include "TForm.h"
 #include "TScreen.h"
 #include "TTimer.h"
+#include "resources/Resources.h"
 
 TApplication::TApplication(std::unique_ptr<TBackend> backend)
-    : TComponent(nullptr), backend_(std::move(backend)), screen_(new TScreen(*backend_)) {}
+    : TComponent(nullptr), backend_(std::move(backend)), screen_(new TScreen(*backend_)) {
+  if (const auto icon = FindIconResource(); !icon.empty()) icon_ = ReadIcoImage(icon, 32);
+}
 
 TApplication::~TApplication() {
   // The forms must go while the back end they live on still exists.

@@ -7,6 +7,7 @@
 
 #include "TComponent.h"
 #include "backend/TBackend.h"
+#include "graphics/IcoImage.h"
 
 class TForm;
 class TScreen;
@@ -23,7 +24,7 @@ class TApplication : public TComponent {
   void Initialize() {}
 
   // Creates a form owned by the application and runs its OnCreate; the first one made becomes
-  // the main form. `reference` is set before OnCreate runs.
+  // the main form. `reference` is set before OnCreate runs. What OnCreate throws escapes.
   template <typename T>
   void CreateForm(T*& reference) {
     T* form = Create<T>();
@@ -53,6 +54,9 @@ class TApplication : public TComponent {
   }
   void ShowException(const std::exception& e);
 
+  // The program's main icon, which every window shows; empty when the program has none.
+  const TRgbaImage& Icon() const { return icon_; }
+
   TBackend& Backend() { return *backend_; }
   TScreen* Screen() { return screen_.get(); }
   TForm* MainForm() const { return mainForm_; }
@@ -79,6 +83,7 @@ class TApplication : public TComponent {
 
   std::unique_ptr<TBackend> backend_;
   std::unique_ptr<TScreen> screen_;
+  TRgbaImage icon_;
   std::vector<TForm*> forms_;
   std::vector<TTimer*> timers_;
   TForm* mainForm_ = nullptr;

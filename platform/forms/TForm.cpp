@@ -53,11 +53,14 @@ void TForm::HandleNeeded() {
   // The window keeps its design size until it is shown; showing a maximised form is what
   // resizes it, as the form's OnResize expects.
   handle_ = Backend().CreateWindow(WindowParams());
+  Backend().SetWindowIcon(handle_, application_->Icon());
 }
 
 void TForm::DoCreate() {
   HandleNeeded();
-  if (OnCreate) application_->Guard([&] { OnCreate(this); });
+  // Not guarded: a form whose creation failed half-way (a picture that cannot be loaded) has
+  // nothing sound to show, so the failure ends the start-up with its message.
+  if (OnCreate) OnCreate(this);
 }
 
 void TForm::Show() {
@@ -65,6 +68,7 @@ void TForm::Show() {
   if (!visible_) {
     visible_ = true;
     Backend().ShowWindow(handle_, true);
+    if (HoldsKeyboard) Backend().HoldKeyboard(handle_);
     application_->KeepInputFocus();
     const TSize size = Backend().ClientSize(handle_);
     WindowResized(size.cx, size.cy);
@@ -77,7 +81,10 @@ void TForm::Hide() {
   if (!visible_) return;
   visible_ = false;
   update_ = erase_ = TRect{};
-  if (handle_) Backend().ShowWindow(handle_, false);
+  if (handle_) {
+    if (HoldsKeyboard) Backend().HoldKeyboard(0);
+    Backend().ShowWindow(handle_, false);
+  }
   application_->FormHidden(this);
   application_->KeepInputFocus();
 }

@@ -27,6 +27,8 @@ class TForm : public TControl {
   TPosition Position = poDesigned;
   // Kept for the form description; OnCreate always runs once the constructors have finished.
   bool OldCreateOrder = false;
+  // While shown, the form keeps the whole keyboard, the desktop's shortcuts included.
+  bool HoldsKeyboard = false;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;

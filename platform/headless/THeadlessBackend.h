@@ -49,9 +49,11 @@ class THeadlessBackend : public TBackend {
   void RaiseWindow(TWindowHandle window) override;
   void SetInputFocus(TWindowHandle window) override { inputFocus_ = window; }
   TWindowHandle InputFocus() const { return inputFocus_; }
+  void HoldKeyboard(TWindowHandle window) override { keyboardHolder_ = window; }
+  TWindowHandle KeyboardHolder() const { return keyboardHolder_; }
   TSize ClientSize(TWindowHandle window) override;
   TPoint ClientOrigin(TWindowHandle window) override;
-  void SetWindowIcon(TWindowHandle, const TBitmap&) override {}
+  void SetWindowIcon(TWindowHandle, const TRgbaImage&) override {}
   void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) override;
   bool PollEvent(TBackendEvent& event) override;
   // Nothing can arrive while nobody pushes events: time simply moves on to the timeout.
@@ -72,6 +74,7 @@ class THeadlessBackend : public TBackend {
   bool cursorVisible_ = true;
   TWindowHandle nextHandle_ = 1;
   TWindowHandle inputFocus_ = 0;
+  TWindowHandle keyboardHolder_ = 0;
   std::map<TWindowHandle, std::unique_ptr<Window>> windows_;
   std::vector<TWindowHandle> stacking_;
   std::deque<TBackendEvent> events_;

@@ -178,6 +178,7 @@ void TSdlBackend::TranslateMouseButton(const SDL_MouseButtonEvent& button) {
 void TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& window) {
   const TWindowHandle handle = HandleOf(window.windowID);
   if (!handle) return;
+  windowEventsSeen_ = true;
   switch (window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       Queue(

@@ -3,13 +3,16 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "SdlKeyMap.h"
 #include "X11Placement.h"
 #include "X11Resources.h"
+#include "X11Session.h"
 #include "backend/Windows1252.h"
 #include "graphics/Exceptions.h"
+#include "graphics/IcoImage.h"
 #include "graphics/TBitmap.h"
 
 TSdlBackend::TSdlBackend() {
@@ -21,10 +24,22 @@ TSdlBackend::TSdlBackend() {
   // The toolkit decides when the program ends, not the last window closing.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A window holding the keyboard gets Alt+Tab as a plain key instead of being minimised.
+  SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+  // X11 only: without it SDL falls back to drivers that show nothing (offscreen, dummy) and
+  // the toy would run unseen. Wayland desktops provide an X server for such programs.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (!std::getenv("DISPLAY")) {
+    throw ENoDisplay("no display to show the toy on (DISPLAY is not set)");
+  }
   // Only video and timers: with nothing else initialised, waiting for events truly sleeps.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    throw ENoDisplay(std::string("cannot open the display ") + std::getenv("DISPLAY") + " (" +
+                     SDL_GetError() + ")");
   }
+  // A toy that nobody touches for a while must not fade to black under the child's eyes.
+  SDL_DisableScreenSaver();
+  EndQuietlyWhenTheDisplayGoes();
   SDL_StartTextInput();
   if (const int ppi = X11LogicalPixelsPerInch()) pixelsPerInch_ = ppi;
   // The X server's key events tell Alt from AltGr, which SDL's own key events do not.
@@ -83,6 +98,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle handle) {
   auto it = windows_.find(handle);
   if (it == windows_.end()) return;
   if (captureWindow_ == handle) captureWindow_ = 0;
+  if (keyboardHolder_ == handle) keyboardHolder_ = 0;
   SDL_DestroyWindow(it->second.Sdl);
   windows_.erase(it);
 }
@@ -111,6 +127,32 @@ void TSdlBackend::SetInputFocus(TWindowHandle handle) {
   if (sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(sdl);
 }
 
+void TSdlBackend::HoldKeyboard(TWindowHandle handle) {
+  if (SDL_Window* previous = SdlWindow(keyboardHolder_)) {
+    SDL_SetWindowKeyboardGrab(previous, SDL_FALSE);
+  }
+  keyboardHolder_ = handle;
+  TakeKeyboardBack();
+}
+
+void TSdlBackend::TakeKeyboardBack() {
+  SDL_Window* holder = SdlWindow(keyboardHolder_);
+  if (!holder || !(SDL_GetWindowFlags(holder) & SDL_WINDOW_SHOWN)) return;
+  // The keys belong to whichever form the toolkit says is active, so any of the program's own
+  // windows may have the system's focus (a window manager gives it to the window raised last);
+  // only when it went elsewhere is it taken back.
+  SDL_Window* focused = SDL_GetKeyboardFocus();
+  if (!focused || !HandleOf(SDL_GetWindowID(focused))) {
+    SDL_SetWindowInputFocus(holder);
+    focused = holder;
+  }
+  // SDL keeps a grab only while its window has the focus, and drops it for the whole program
+  // whenever another of its windows updates its own (showing it, the pointer entering it).
+  // Setting a grab already set does nothing, hence off and on.
+  SDL_SetWindowKeyboardGrab(focused, SDL_FALSE);
+  SDL_SetWindowKeyboardGrab(focused, SDL_TRUE);
+}
+
 TSize TSdlBackend::ClientSize(TWindowHandle handle) {
   TSize size;
   if (SDL_Window* sdl = SdlWindow(handle)) SDL_GetWindowSize(sdl, &size.cx, &size.cy);
@@ -123,12 +165,12 @@ TPoint TSdlBackend::ClientOrigin(TWindowHandle handle) {
   return origin;
 }
 
-void TSdlBackend::SetWindowIcon(TWindowHandle handle, const TBitmap& icon) {
+void TSdlBackend::SetWindowIcon(TWindowHandle handle, const TRgbaImage& icon) {
   SDL_Window* sdl = SdlWindow(handle);
-  if (!sdl || icon.Width() == 0) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<TPixel*>(icon.ScanLine(0)), icon.Width(), icon.Height(), 32, icon.Width() * 4,
-      SDL_PIXELFORMAT_ARGB8888);
+  if (!sdl || icon.Width == 0) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.Pixels.data()), icon.Width,
+                                         icon.Height, 32, icon.Width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
   SDL_SetWindowIcon(sdl, surface);
   SDL_FreeSurface(surface);
@@ -169,7 +211,13 @@ void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRe
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
   SDL_Event sdl;
   while (pending_.empty() && SDL_PollEvent(&sdl)) Translate(sdl);
-  if (pending_.empty()) return false;
+  if (pending_.empty()) {
+    // Once the window events of a burst have all been read, focus has settled where the window
+    // manager put it: only then is it right to judge whether the keyboard left the program.
+    if (windowEventsSeen_) TakeKeyboardBack();
+    windowEventsSeen_ = false;
+    return false;
+  }
   event = pending_.front();
   pending_.pop_front();
   return true;

@@ -9,6 +9,13 @@
 #include <string>
 
 #include "backend/TBackend.h"
+#include "graphics/Exceptions.h"
+
+// There is no display to open: no X server, or none that answers.
+class ENoDisplay : public Exception {
+ public:
+  using Exception::Exception;
+};
 
 // Real windows on the desktop, through SDL's video subsystem.
 class TSdlBackend : public TBackend {
@@ -25,9 +32,10 @@ class TSdlBackend : public TBackend {
   void ShowWindow(TWindowHandle window, bool visible) override;
   void RaiseWindow(TWindowHandle window) override;
   void SetInputFocus(TWindowHandle window) override;
+  void HoldKeyboard(TWindowHandle window) override;
   TSize ClientSize(TWindowHandle window) override;
   TPoint ClientOrigin(TWindowHandle window) override;
-  void SetWindowIcon(TWindowHandle window, const TBitmap& icon) override;
+  void SetWindowIcon(TWindowHandle window, const TRgbaImage& icon) override;
   void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) override;
   bool PollEvent(TBackendEvent& event) override;
   void WaitEvent(std::uint32_t timeoutMs) override;
@@ -54,12 +62,15 @@ class TSdlBackend : public TBackend {
   void TranslateMouseButton(const SDL_MouseButtonEvent& button);
   void TranslateWindowEvent(const SDL_WindowEvent& window);
   void Queue(TBackendEvent event) { pending_.push_back(event); }
+  void TakeKeyboardBack();
 
   std::map<TWindowHandle, Window> windows_;
   TWindowHandle nextHandle_ = 1;
   std::deque<TBackendEvent> pending_;
   std::set<TKeyCode> keysDown_;
   TWindowHandle captureWindow_ = 0;
+  TWindowHandle keyboardHolder_ = 0;
+  bool windowEventsSeen_ = false;
   // Whether Alt itself, not AltGr, was held at the X server's latest key event; unknown when
   // the display is not X11.
   std::optional<bool> xKeyAltHeld_;

@@ -16,6 +16,8 @@ void TMainWindow::LoadFormDescription() {
   Color = clBlack;
   FormStyle = fsStayOnTop;
   WindowState = wsMaximized;
+  // Desktop shortcuts (Alt+Tab, the Super key, Ctrl+Alt+arrows) would take the child elsewhere.
+  HoldsKeyboard = true;
   OldCreateOrder = false;
   Caption = "Le jeu de Pimbo";
 

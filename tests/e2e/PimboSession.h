@@ -41,6 +41,10 @@ class PimboSession {
     return SceneDifferences(*shown, area, *background_, sprite, spriteAt);
   }
 
+  // Types a letter, which closes the intro window, and waits until the middle of the screen
+  // shows the background again. The pointer must be away from the middle.
+  bool CloseIntro();
+
   // The program's standard error so far, for failure messages.
   std::string Log() const;
 

@@ -151,6 +151,26 @@ void XSession::Tap(const std::string& keysym) {
 
 void XSession::Sync() { XSync(display_, False); }
 
+unsigned long XSession::OpenWindow(const TRect& bounds, TColor color) {
+  const unsigned long pixel = ColorToPixel(color);
+  const Window window =
+      XCreateSimpleWindow(display_, DefaultRootWindow(display_), bounds.Left, bounds.Top,
+                          bounds.Width(), bounds.Height(), 0, pixel, pixel);
+  XMapRaised(display_, window);
+  Sync();
+  return window;
+}
+
+void XSession::StopServer() {
+  if (display_) XCloseDisplay(display_);
+  display_ = nullptr;
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+  }
+  server_ = -1;
+}
+
 std::unique_ptr<TBitmap> XSession::Grab(const TRect& area) {
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->SetSize(area.Width(), area.Height());

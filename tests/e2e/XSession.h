@@ -48,6 +48,12 @@ class XSession {
   void Tap(const std::string& keysym);
   void Sync();
 
+  // Opens a plain window of another program (this test's own connection) filled with `color`,
+  // as a person's other open window would be.
+  unsigned long OpenWindow(const TRect& bounds, TColor color);
+  // Ends the X server now, as a session ending would.
+  void StopServer();
+
   // The screen's pixels in `area`, read back from the server.
   std::unique_ptr<TBitmap> Grab(const TRect& area);
   TColor Pixel(int x, int y);

@@ -4,21 +4,23 @@
 #include <vector>
 
 #include "graphics/Exceptions.h"
-#include "graphics/IcoCodec.h"
+#include "graphics/IcoImage.h"
 #include "resources/Resources.h"
 
 namespace {
 
 TEST(Icon, DecodesToAnOpaqueCowOnATransparentGround) {
-  const DecodedIcon icon = DecodeIco(FindIconResource());
+  const TRgbaImage icon = ReadIcoImage(FindIconResource(), 32);
   ASSERT_EQ(icon.Width, 32);
   ASSERT_EQ(icon.Height, 32);
-  auto at = [&](int x, int y) { return icon.Pixels[std::size_t(y) * 32 + x]; };
+  auto alpha = [&](int x, int y) { return icon.Pixels[(std::size_t(y) * 32 + x) * 4 + 3]; };
   for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) {
-    EXPECT_EQ(at(x, y) >> 24, 0u) << x << "," << y;
+    EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
   }
   int opaque = 0;
-  for (std::uint32_t p : icon.Pixels) opaque += (p >> 24) == 0xFF;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) opaque += alpha(x, y) == 0xFF;
+  }
   EXPECT_GT(opaque, 32 * 32 / 4);
 }
 
@@ -37,7 +39,7 @@ TEST(Icon, DamagedIconsAreRefused) {
   hugeOffset[18] = hugeOffset[19] = hugeOffset[20] = 0xFF;
   damaged.push_back(hugeOffset);
   for (const auto& data : damaged) {
-    EXPECT_THROW(DecodeIco(data), EInvalidGraphic) << data.size() << " bytes";
+    EXPECT_THROW(ReadIcoImage(data, 32), EInvalidGraphic) << data.size() << " bytes";
   }
 }
 

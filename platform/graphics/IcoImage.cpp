@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <string>
+
+#include "Exceptions.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class TByteReader {
   }
   std::span<const std::uint8_t> Bytes(std::size_t at, std::size_t count) const {
     if (at > bytes_.size() || count > bytes_.size() - at) {
-      throw std::runtime_error("the icon file ends too early");
+      throw EInvalidGraphic("the icon file ends too early");
     }
     return bytes_.subspan(at, count);
   }
@@ -53,7 +54,7 @@ std::size_t RowBytes(int width, int bitCount) {
 
 // The offset of the image whose directory entry says `size` x `size` (0 stands for 256).
 std::size_t FindImage(const TByteReader& file, int size) {
-  if (file.U16(0) != 0 || file.U16(2) != 1) throw std::runtime_error("not an icon file");
+  if (file.U16(0) != 0 || file.U16(2) != 1) throw EInvalidGraphic("not an icon file");
   const int count = file.U16(4);
   for (int i = 0; i < count; ++i) {
     const std::size_t entry = DirectoryBytes + std::size_t(i) * EntryBytes;
@@ -61,8 +62,8 @@ std::size_t FindImage(const TByteReader& file, int size) {
     const int height = file.U8(entry + 1) == 0 ? 256 : file.U8(entry + 1);
     if (width == size && height == size) return file.U32(entry + 12);
   }
-  throw std::runtime_error("the icon file has no " + std::to_string(size) + " x " +
-                           std::to_string(size) + " picture");
+  throw EInvalidGraphic("the icon file has no " + std::to_string(size) + " x " +
+                        std::to_string(size) + " picture");
 }
 
 std::vector<TRgb> ReadPalette(const TByteReader& file, std::size_t at, std::size_t count) {
@@ -78,19 +79,19 @@ std::vector<TRgb> ReadPalette(const TByteReader& file, std::size_t at, std::size
 int CheckedBitCount(const TByteReader& file, std::size_t at, int size) {
   static constexpr std::array<std::uint8_t, 4> PngSignature{0x89, 'P', 'N', 'G'};
   if (std::equal(PngSignature.begin(), PngSignature.end(), file.Bytes(at, 4).begin())) {
-    throw std::runtime_error("PNG pictures inside icon files are not supported");
+    throw EInvalidGraphic("PNG pictures inside icon files are not supported");
   }
-  if (file.U32(at) < 40) throw std::runtime_error("unknown bitmap header in the icon file");
+  if (file.U32(at) < 40) throw EInvalidGraphic("unknown bitmap header in the icon file");
   // The stored height counts the colour rows and the mask rows together.
   if (std::int32_t(file.U32(at + 4)) != size || std::int32_t(file.U32(at + 8)) != 2 * size) {
-    throw std::runtime_error("the picture's size disagrees with the icon directory");
+    throw EInvalidGraphic("the picture's size disagrees with the icon directory");
   }
   const int bitCount = file.U16(at + 14);
   if (bitCount != 1 && bitCount != 4 && bitCount != 8) {
-    throw std::runtime_error("only 1, 4 and 8-bit icon pictures are supported");
+    throw EInvalidGraphic("only 1, 4 and 8-bit icon pictures are supported");
   }
   if (file.U32(at + 16) != 0) {
-    throw std::runtime_error("compressed icon pictures are not supported");
+    throw EInvalidGraphic("compressed icon pictures are not supported");
   }
   return bitCount;
 }
@@ -101,7 +102,7 @@ TDib ReadDib(const TByteReader& file, std::size_t at, int size) {
   dib.BitCount = CheckedBitCount(file, at, size);
   const std::uint32_t used = file.U32(at + 32);
   const std::size_t colours = used == 0 ? std::size_t(1) << dib.BitCount : used;
-  if (colours > std::size_t(1) << dib.BitCount) throw std::runtime_error("oversized palette");
+  if (colours > std::size_t(1) << dib.BitCount) throw EInvalidGraphic("oversized palette");
   const std::size_t paletteAt = at + file.U32(at);
   dib.Palette = ReadPalette(file, paletteAt, colours);
   const std::size_t coloursAt = paletteAt + colours * 4;
@@ -132,7 +133,7 @@ TRgbaImage ReadIcoImage(std::span<const std::uint8_t> bytes, int size) {
     for (int x = 0; x < size; ++x) {
       if (Masked(dib, x, row)) continue;
       const std::size_t index = PaletteIndex(dib, x, row);
-      if (index >= dib.Palette.size()) throw std::runtime_error("colour outside the palette");
+      if (index >= dib.Palette.size()) throw EInvalidGraphic("colour outside the palette");
       std::uint8_t* pixel = &image.Pixels[(std::size_t(y) * size + x) * 4];
       const TRgb& colour = dib.Palette[index];
       std::copy(colour.begin(), colour.end(), pixel);

@@ -13,6 +13,6 @@ struct TRgbaImage {
 };
 
 // Decodes the `size` x `size` picture of a Windows icon file: an uncompressed 1, 4 or 8-bit
-// image whose AND mask marks the see-through pixels. Throws std::runtime_error when the file
+// image whose AND mask marks the see-through pixels. Throws EInvalidGraphic when the file
 // holds no such picture or is malformed.
 TRgbaImage ReadIcoImage(std::span<const std::uint8_t> file, int size);

@@ -1,0 +1,98 @@
+// What parents count on: the child cannot leave the toy with the desktop's shortcuts, and the
+// program ends cleanly, with a clear word, when there is nothing to show on.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "PimboSession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the program with the given environment; its exit status and standard error.
+struct Outcome {
+  int status = -1;
+  std::string stderrText;
+};
+Outcome RunWithout(const char* variable, const char* value) {
+  char path[] = "/tmp/pimbo-stderr-XXXXXX";
+  const int fd = mkstemp(path);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (value) {
+      setenv(variable, value, 1);
+    } else {
+      unsetenv(variable);
+    }
+    dup2(fd, STDERR_FILENO);
+    execl(PIMBO_BINARY, PIMBO_BINARY, nullptr);
+    _exit(127);
+  }
+  Outcome outcome;
+  waitpid(pid, &outcome.status, 0);
+  char buffer[4096];
+  const ssize_t n = pread(fd, buffer, sizeof buffer, 0);
+  if (n > 0) outcome.stderrText.assign(buffer, std::size_t(n));
+  close(fd);
+  unlink(path);
+  return outcome;
+}
+
+TEST(RobustnessE2e, WithNoDisplayItSaysSoInOneLineAndExitsWithStatusOne) {
+  for (const char* display : {static_cast<const char*>(nullptr), ":97"}) {
+    SCOPED_TRACE(display ? display : "DISPLAY unset");
+    const Outcome outcome = RunWithout("DISPLAY", display);
+    ASSERT_TRUE(WIFEXITED(outcome.status));
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 1);
+    EXPECT_NE(outcome.stderrText.find("display"), std::string::npos) << outcome.stderrText;
+    EXPECT_EQ(std::count(outcome.stderrText.begin(), outcome.stderrText.end(), '\n'), 1)
+        << outcome.stderrText;
+  }
+}
+
+TEST(RobustnessE2e, TheDisplayGoingAwayEndsTheProgramWithStatusZero) {
+  PimboSession pimbo;
+  ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
+  pimbo.X().StopServer();
+  int status = -1;
+  ASSERT_TRUE(pimbo.X().WaitForExit(pimbo.Pid(), 5s, &status));
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(RobustnessE2e, DesktopShortcutsReachTheToyInsteadOfTakingTheChildAway) {
+  // Another program's window is open under a window manager, as on a parent's desktop.
+  PimboSession pimbo(XSession::Options{.WindowManager = true});
+  ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
+  pimbo.X().MovePointer(150, 600);
+  ASSERT_TRUE(pimbo.CloseIntro()) << pimbo.Log();
+  // Opened after the toy, so that a window manager would switch to it if it could.
+  pimbo.X().OpenWindow({600, 500, 1000, 740}, clRed);
+
+  // Each of these would hand the keyboard to the other window, or the desktop, if it could.
+  for (const char* shortcut : {"Tab", "Escape"}) {
+    pimbo.X().Key("Alt_L", true);
+    pimbo.X().Tap(shortcut);
+    pimbo.X().Key("Alt_L", false);
+  }
+  pimbo.X().Tap("Super_L");
+
+  // The toy is still in front: where the other window lies, the toy's background shows.
+  const TRect other{620, 520, 980, 720};
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(pimbo.Differences(other, {118, 568}, pimbo.Rabbit()), "")
+      << "another window is in front";
+  // And it still has the keyboard: F3 shows the cat.
+  pimbo.X().Tap("F3");
+  auto cat = TransparentResource(11003);
+  const TRect around{60, 510, 260, 700};
+  EXPECT_TRUE(XSession::WaitUntil([&] {
+    return pimbo.ShowsScene(around, {118, 568}, *cat);
+  })) << pimbo.Differences(around, {118, 568}, *cat);
+  EXPECT_TRUE(pimbo.X().IsRunning(pimbo.Pid()));
+}
+
+}  // namespace
