@@ -73,11 +73,16 @@ TEST(RobustnessE2e, DesktopShortcutsReachTheToyInsteadOfTakingTheChildAway) {
   pimbo.X().OpenWindow({600, 500, 1000, 740}, clRed);
 
   // Each of these would hand the keyboard to the other window, or the desktop, if it could.
-  for (const char* shortcut : {"Tab", "Escape"}) {
+  for (const char* shortcut : {"Tab", "Escape", "space"}) {
     pimbo.X().Key("Alt_L", true);
     pimbo.X().Tap(shortcut);
     pimbo.X().Key("Alt_L", false);
   }
+  pimbo.X().Key("Control_L", true);
+  pimbo.X().Key("Alt_L", true);
+  pimbo.X().Tap("Right");
+  pimbo.X().Key("Alt_L", false);
+  pimbo.X().Key("Control_L", false);
   pimbo.X().Tap("Super_L");
 
   // The toy is still in front: where the other window lies, the toy's background shows.

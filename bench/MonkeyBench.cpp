@@ -1,0 +1,59 @@
+// What the event storm costs the toy at 1920 x 1080: each event of its mix with the paints that
+// follow, and a burst of pointer moves queued at once, which must come out as one paint for
+// the turn of the loop rather than one per move.
+#include <benchmark/benchmark.h>
+
+#include "../tests/monkey/EventMix.h"
+#include "ToySession.h"
+
+namespace {
+
+constexpr TSize FullHd{1920, 1080};
+
+// The storm's own mix, on a screen that keeps its size and a toy that is never closed, so that
+// every event is timed on the same running toy. A turn of the loop follows every 1 to 8 events,
+// as in the storm.
+void MonkeyMixPerEvent(benchmark::State& state) {
+  ToySession toy(FullHd);
+  TEventMix mix(0x5EED0001, {.FixedScreen = true, .AvoidAltF4 = true});
+  std::uint32_t untilTurn = 1;
+  for (auto _ : state) {
+    const TMonkeyStep step = mix.Next({.Backend = toy.Backend(), .Main = MainWindow->Handle()});
+    if (--untilTurn == 0 || step.EndsTurn) {
+      toy.Turn();
+      untilTurn = 1 + mix.Random().Below(8);
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(MonkeyMixPerEvent)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Ten thousand moves sweeping the whole screen, handled in one turn: the counter is the number
+// of copies to the screen per burst, which must be 1.
+void PointerBurst(benchmark::State& state) {
+  constexpr int Moves = 10000;
+  ToySession toy(FullHd);
+  auto& presents = toy.Backend().FindWindow(MainWindow->Handle())->Presents;
+  std::size_t copies = 0;
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < Moves; ++i, ++step) {
+      toy.Push({.Kind = TBackendEventKind::MouseMove,
+                .X = (step * 7) % FullHd.cx,
+                .Y = (step * 3) % FullHd.cy});
+    }
+    presents.clear();
+    state.ResumeTiming();
+    toy.Turn();
+    copies += presents.size();
+  }
+  state.counters["presents_per_burst"] =
+      benchmark::Counter(double(copies), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(PointerBurst)->Unit(benchmark::kMillisecond);
+
+}  // namespace
