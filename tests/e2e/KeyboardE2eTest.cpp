@@ -42,29 +42,19 @@ class KeyboardSession {
   static constexpr TPoint SpriteAt{Pointer.x - 32, Pointer.y - 32};
   static constexpr TRect Around{60, 510, 260, 700};
 
-  explicit KeyboardSession(const std::string& layout) : x_(XSession::Options{}) {
-    int status = -1;
-    const pid_t setLayout = x_.Launch({"setxkbmap", layout});
-    layoutSet_ =
-        x_.WaitForExit(setLayout, 5s, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    background_ = ExpectedBackground(1024, 768);
-    x_.MovePointer(64, 64);
-    pid_ = x_.Launch({PIMBO_BINARY});
-    auto rabbit = TransparentResource(11000);
-    ready_ = layoutSet_ && ShowsWithin({0, 700, 1024, 768}, {32, 32}, *rabbit, 10s);
+  explicit KeyboardSession(const std::string& layout)
+      : pimbo_(XSession::Options{.Layout = layout}) {
+    ready_ = pimbo_.X().LayoutSet() && pimbo_.Ready();
     if (!ready_) return;
-    x_.MovePointer(Pointer.x, Pointer.y);
-    x_.Tap("x");
-    // The intro window has gone when the middle of the screen is background again.
-    ready_ = ShowsWithin({300, 260, 720, 500}, SpriteAt, *rabbit) &&
-             ShowsWithin(Around, SpriteAt, *rabbit);
+    pimbo_.X().MovePointer(Pointer.x, Pointer.y);
+    ready_ = pimbo_.CloseIntro() && ShowsWithin(Around, SpriteAt, pimbo_.Rabbit());
   }
 
-  XSession& X() { return x_; }
+  XSession& X() { return pimbo_.X(); }
   bool Ready() const { return ready_; }
-  bool LayoutSet() const { return layoutSet_; }
-  pid_t Pid() const { return pid_; }
-  const TBitmap& Background() const { return *background_; }
+  bool LayoutSet() { return pimbo_.X().LayoutSet(); }
+  pid_t Pid() const { return pimbo_.Pid(); }
+  const TBitmap& Background() const { return pimbo_.Background(); }
 
   bool ShowsWithin(const TRect& area, TPoint at, const TBitmap& sprite,
                    std::chrono::milliseconds timeout = 5s) {
@@ -77,25 +67,22 @@ class KeyboardSession {
   }
   std::string Differences(const TRect& area, TPoint at, const TBitmap& sprite,
                           const TBitmap* background = nullptr) {
-    auto shown = x_.Grab(area);
-    return SceneDifferences(*shown, area, background ? *background : *background_, sprite, at);
+    auto shown = X().Grab(area);
+    return SceneDifferences(*shown, area, background ? *background : Background(), sprite, at);
   }
-  bool Running() { return x_.IsRunning(pid_); }
+  bool Running() { return X().IsRunning(Pid()); }
   // Alt+F4 as a person types it; true when the toy then ends with status 0.
   bool QuitsOnAltF4() {
-    x_.Key("Alt_L", true);
-    x_.Tap("F4");
-    x_.Key("Alt_L", false);
+    X().Key("Alt_L", true);
+    X().Tap("F4");
+    X().Key("Alt_L", false);
     int status = -1;
-    return x_.WaitForExit(pid_, 3s, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return X().WaitForExit(Pid(), 3s, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
  private:
-  XSession x_;
-  std::unique_ptr<TBitmap> background_;
-  bool layoutSet_ = false;
+  PimboSession pimbo_;
   bool ready_ = false;
-  pid_t pid_ = -1;
 };
 
 TEST(KeyboardE2e, UsLayout) {

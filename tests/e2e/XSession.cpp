@@ -45,6 +45,12 @@ XSession::XSession(Options options) {
       return (attributes.all_event_masks & SubstructureRedirectMask) != 0;
     });
   }
+  if (!options.Layout.empty()) {
+    int status = -1;
+    const pid_t setLayout = Launch({"setxkbmap", options.Layout});
+    layoutSet_ = WaitForExit(setLayout, std::chrono::seconds(5), &status) && WIFEXITED(status) &&
+                 WEXITSTATUS(status) == 0;
+  }
 }
 
 XSession::~XSession() {

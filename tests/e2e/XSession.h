@@ -23,6 +23,9 @@ class XSession {
     int Width = 1024;
     int Height = 768;
     bool WindowManager = false;
+    // An XKB layout such as "fr", set with setxkbmap before anything else starts; empty keeps
+    // the server's default.
+    std::string Layout = {};
   };
   explicit XSession(Options options);
   ~XSession();
@@ -38,6 +41,8 @@ class XSession {
   bool WaitForExit(pid_t pid, std::chrono::milliseconds timeout, int* status);
   bool IsRunning(pid_t pid);
   std::string StderrPath() const { return logPath_; }
+  // Whether the layout the options asked for was set.
+  bool LayoutSet() const { return layoutSet_; }
 
   // Real input through XTest.
   void MovePointer(int x, int y);
@@ -71,4 +76,5 @@ class XSession {
   Display* display_ = nullptr;
   std::string displayName_;
   std::string logPath_;
+  bool layoutSet_ = true;
 };
