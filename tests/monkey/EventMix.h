@@ -273,11 +273,7 @@ class TEventMix {
     const auto button = TMouseButton(random_.Below(3));
     const TShiftState shift = ButtonState();
     buttons_ |= ButtonFlag(button);
-    return Queue(target, {.Kind = TBackendEventKind::MouseDown,
-                          .Shift = shift,
-                          .Button = button,
-                          .X = pointer_.x,
-                          .Y = pointer_.y});
+    return Queue(target, ButtonEvent(TBackendEventKind::MouseDown, button, shift));
   }
 
   TMonkeyStep ReleaseButton(const TMonkeyTarget& target) {
@@ -286,25 +282,21 @@ class TEventMix {
     while (!(buttons_ & ButtonFlag(button))) button = TMouseButton((button + 1) % 3);
     const TShiftState shift = ButtonState();
     buttons_ &= ~ButtonFlag(button);
-    return Queue(target, {.Kind = TBackendEventKind::MouseUp,
-                          .Shift = shift,
-                          .Button = button,
-                          .X = pointer_.x,
-                          .Y = pointer_.y});
+    return Queue(target, ButtonEvent(TBackendEventKind::MouseUp, button, shift));
+  }
+
+  // A press or release of `button` where the pointer is.
+  TBackendEvent ButtonEvent(TBackendEventKind kind, TMouseButton button, TShiftState shift) const {
+    return {.Kind = kind, .Shift = shift, .Button = button, .X = pointer_.x, .Y = pointer_.y};
   }
 
   // Down, up, down marked double, up: as the system reports a double click.
   TMonkeyStep DoubleClick(const TMonkeyTarget& target) {
     const auto button = TMouseButton(random_.Below(3));
     const TShiftState shift = ButtonState();
-    const TBackendEvent down{.Kind = TBackendEventKind::MouseDown,
-                             .Shift = shift,
-                             .Button = button,
-                             .X = pointer_.x,
-                             .Y = pointer_.y};
-    TBackendEvent up = down;
-    up.Kind = TBackendEventKind::MouseUp;
-    up.Shift |= ButtonFlag(button);
+    const TBackendEvent down = ButtonEvent(TBackendEventKind::MouseDown, button, shift);
+    const TBackendEvent up =
+        ButtonEvent(TBackendEventKind::MouseUp, button, shift | ButtonFlag(button));
     TBackendEvent second = down;
     second.Shift |= ssDouble;
     pending_.insert(pending_.end(), {up, second, up});
