@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lays every committed picture out on one sheet, for reviewing the art at a glance.
 
 Reads the files the game ships (not the drawing code), so the sheet shows exactly

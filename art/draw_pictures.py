@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Regenerates every picture file the game ships from the drawings in this folder.
 
 The output is byte-for-byte the same on every run, so a rerun shows up in git only

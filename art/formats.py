@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Byte-exact writers for the picture files the game loads.
 
 Written by hand rather than through PIL's encoders so that every header field

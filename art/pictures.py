@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The small pictures: one animal or vehicle each, side view, in a 64 x 64 box.
 
 Drawn for a two-year-old looking from a metre away: big silhouettes that fill the box,

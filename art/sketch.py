@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A tiny vector drawing kit for the game's pictures.
 
 A picture is described once, as a list of shapes in a 64 x 64 box, and can then be

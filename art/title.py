@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The title screen: "Le jeu de PIMBO" painted with a broad, soft brush on mid-grey.
 
 The letters are brush strokes laid down by hand-placed points, not a font: every

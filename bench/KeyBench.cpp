@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one keystroke that redraws the sprite, from the key-down and character events to
 // the pixels on screen: the handlers, the drawing into the sprite and the paint that follows.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the event storm costs the toy at 1920 x 1080: each event of its mix with the paints that
 // follow, and a burst of pointer moves queued at once, which must come out as one paint for
 // the turn of the loop rather than one per move.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one pointer move from the event to the pixels on screen: the handler, the
 // invalidation and the paint that follows. It must not grow with the screen size.
 #include <benchmark/benchmark.h>

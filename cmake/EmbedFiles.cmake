@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Embeds files into a target as read-only data through the assembler's .incbin, so that the
 # program reads nothing from disk at run time and the build needs no code generator.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toy's compiled-in pictures and icon, found by number. The bytes are put in by the build
 // (see resources/CMakeLists.txt), so nothing is read from disk at run time.
 #include <array>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks ico_to_png against an independent reader: ImageMagick must see the same pixels, alpha
 # included, in the icon and in the PNG made from it; and broken input must fail cleanly.
 # cmake -DTOOL=<ico_to_png> -DICON=<resources/pimbo.ico> -DOTHER=<any PNG> -DWORK=<dir> -P this

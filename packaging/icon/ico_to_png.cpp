@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: ico_to_png <icon.ico> <size> <out.png> writes the icon's size x size picture as a
 // PNG for the desktop's icon theme, so the installed 32 px icon is the program's own.
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns SDL's events into the toolkit's: key down, then the character it types, then key up;
 // mouse events in client coordinates; window events. Everything the toolkit sees from the
 // desktop passes through here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The logical resolution in dots per inch that the desktop asks programs to draw at, through the

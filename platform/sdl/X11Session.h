@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // When the X server goes away (shut down, session ended), the program has nothing left to show:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The text back end: TFontHandle on SDL2_ttf, with its faces compiled into the program.
 # Included from the top-level list file; needs the Debian packages libsdl2-ttf-dev,
 # fonts-liberation2 and fonts-comic-neue.

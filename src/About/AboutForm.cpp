@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intro window's form description: its window properties, the panels, texts and picture
 // on it, and the timer that watches the space bar. Positions, sizes and font heights are those
 // of a 96 dots-per-inch screen and are scaled to the screen's own setting as the form is made.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The once-a-second tick: it retires the intro window fifteen seconds after start-up and
 // turns to the next picture when nothing has changed the sprite for a while.
 #include "About/About.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each keystroke means to the toy.
 #include "Main.h"
 #include "forms/KeyCodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's form description: its window properties, its timer and which handler each
 // event is bound to.
 #include "Main.h"

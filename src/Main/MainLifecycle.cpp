@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the toy's state when the main window is created, and tearing it down.
 #include "About/About.h"
 #include "Main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing background, stamps and sprite, and the pointer that moves and stamps the sprite.
 #include <algorithm>
 

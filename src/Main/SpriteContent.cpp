@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Redrawing the sprite: pictures, coloured shapes and big letters.
 #include <initializer_list>
 

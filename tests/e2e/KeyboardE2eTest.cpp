@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real keys through XTest, on a US and on a French (AZERTY) layout.
 #include <set>
 

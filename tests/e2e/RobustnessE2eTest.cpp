@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What parents count on: the child cannot leave the toy with the desktop's shortcuts, and the
 // program ends cleanly, with a clear word, when there is nothing to show on.
 #include <sys/wait.h>

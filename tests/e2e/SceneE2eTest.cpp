@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Xlib after the test headers: its macros would break them.
 #include "PimboSession.h"
 // clang-format off

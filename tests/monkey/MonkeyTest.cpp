@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storms of random input against the toy: whatever a child does, its state stays sound and only
 // a real Alt+F4 ends it. A failure names its seed and events; it is replayed with
 //   PIMBO_MONKEY_SEED=<seed> PIMBO_MONKEY_EVENTS=<last event + 1> monkey_tests

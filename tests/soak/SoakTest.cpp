@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on Xvfb under minutes of random real input. At the end it must answer a
 // pointer move as quickly as at the start, hold no more memory than after the first stretch of
 // the run, and still be running. CI runs one minute; the full run is ten:

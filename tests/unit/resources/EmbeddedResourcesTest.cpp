@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures reach the program through its own resource lookup, byte for byte as committed.
 #include <gtest/gtest.h>
 

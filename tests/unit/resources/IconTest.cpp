@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon decodes to a cow on a transparent ground; damaged icons are refused.
 #include <gtest/gtest.h>
 
