@@ -11,6 +11,7 @@
 #include "X11Placement.h"
 #include "X11Resources.h"
 #include "X11Session.h"
+#include "X11Visual.h"
 #include "backend/Windows1252.h"
 #include "graphics/Exceptions.h"
 #include "graphics/IcoImage.h"
@@ -37,6 +38,10 @@ TSdlBackend::TSdlBackend() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw ENoDisplay(std::string("cannot open the display ") + std::getenv("DISPLAY") + " (" +
                      SDL_GetError() + ")");
+  }
+  if (const std::string unsuitable = X11DisplayUnsuitable(); !unsuitable.empty()) {
+    SDL_Quit();
+    throw ENoDisplay(unsuitable);
   }
   // A toy that nobody touches for a while must not fade to black under the child's eyes.
   SDL_DisableScreenSaver();
