@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "backend/KeyCodes.h"
-#include "forms/FormTypes.h"
+#include "InputTypes.h"
+#include "KeyCodes.h"
 #include "graphics/Types.h"
 
 class TBitmap;
