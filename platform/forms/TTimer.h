@@ -6,8 +6,10 @@
 #include "Events.h"
 #include "TComponent.h"
 
-// Fires OnTimer every Interval milliseconds while enabled. Ticks are delivered by the message
-// loop between other events, never during a handler; ticks missed while busy are not queued.
+// Fires OnTimer every Interval milliseconds while enabled. The ticks keep their own schedule:
+// each is due one interval after the previous one was due, however late that one fired, so
+// lateness never adds up. Ticks are delivered by the message loop between other events, never
+// during a handler; ticks missed while busy are not queued: a late timer fires once.
 class TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);
@@ -23,7 +25,10 @@ class TTimer : public TComponent {
   // Toolkit side.
   std::uint32_t NextDue() const { return nextDue_; }
   bool IsDue(std::uint32_t now) const;
-  void Fire(std::uint32_t now);
+  // Takes the tick that is due at `now` off the schedule and returns the time it was due; the
+  // ticks it missed on the way are dropped, the schedule keeps its phase.
+  std::uint32_t TakeTick(std::uint32_t now);
+  void Fire();
 
  private:
   void Restart();
