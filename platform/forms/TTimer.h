@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Events.h"
+#include "TBadge.h"
 #include "TComponent.h"
 
 // Fires OnTimer every Interval milliseconds while enabled. The ticks keep their own schedule:
@@ -22,13 +23,13 @@ class TTimer : public TComponent {
 
   TNotifyEvent OnTimer;
 
-  // Toolkit side.
   std::uint32_t NextDue() const { return nextDue_; }
   bool IsDue(std::uint32_t now) const;
-  // Takes the tick that is due at `now` off the schedule and returns the time it was due; the
-  // ticks it missed on the way are dropped, the schedule keeps its phase.
-  std::uint32_t TakeTick(std::uint32_t now);
-  void Fire();
+  // Toolkit side: the message loop takes the tick that is due at `now` off the schedule, which
+  // returns the time it was due (the ticks it missed on the way are dropped, the schedule keeps
+  // its phase), then fires the timer.
+  std::uint32_t TakeTick(TBadge<TApplication>, std::uint32_t now);
+  void Fire(TBadge<TApplication>);
 
  private:
   void Restart();
