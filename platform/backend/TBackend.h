@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "InputTypes.h"
 #include "KeyCodes.h"
@@ -36,7 +37,15 @@ enum class TBackendEventKind {
   CloseRequest,  // the window system asks the window to close (Alt+F4 from a window manager)
   FocusGained,
   FocusLost,
-  Quit,  // the session asks the program to end (SIGTERM, X server gone)
+  Quit,            // the session asks the program to end (SIGTERM, X server gone)
+  DisplayChanged,  // monitors were added, removed, moved or resized; sent to every window
+};
+
+// One monitor of the screen: where it lies in screen coordinates.
+struct TMonitorInfo {
+  TRect Bounds;
+  bool Primary = false;
+  friend bool operator==(const TMonitorInfo&, const TMonitorInfo&) = default;
 };
 
 struct TBackendEvent {
@@ -98,6 +107,9 @@ class TBackend {
   virtual void SetCursorVisible(bool visible) = 0;
   virtual int PixelsPerInch() = 0;
   virtual TSize ScreenSize() = 0;
+  // The monitors the screen is shown on, exactly one of them primary. A maximised window covers
+  // all of them, and covers them again when they change.
+  virtual std::vector<TMonitorInfo> Monitors() = 0;
   // A modal box that the user dismisses; also written to standard error.
   virtual void ShowError(const std::string& title, const std::string& message) = 0;
 };

@@ -63,6 +63,14 @@ void TApplication::DispatchEvent(const TBackendEvent& event) {
     if (mainForm_) mainForm_->Close();
     return;
   }
+  if (event.Kind == Kind::DisplayChanged) {
+    for (TForm* form : std::vector<TForm*>(forms_)) {
+      if (std::find(forms_.begin(), forms_.end(), form) != forms_.end()) {
+        Guard([&] { form->Dispatch(TBadge<TApplication>{}, event); });
+      }
+    }
+    return;
+  }
   // The keyboard belongs to the active form, whichever window the system delivered it to.
   const bool keyboard =
       event.Kind == Kind::KeyDown || event.Kind == Kind::KeyUp || event.Kind == Kind::Char;

@@ -28,6 +28,8 @@ TCanvas* TForm::Canvas() { return surface_->Canvas(); }
 
 TScreen* TForm::Screen() { return application_->Screen(); }
 
+TPoint TForm::ClientOrigin() { return handle_ ? Backend().ClientOrigin(handle_) : TPoint{}; }
+
 std::uint32_t TForm::timeGetTime() { return application_->Ticks(); }
 
 std::int16_t TForm::GetKeyState(TKeyCode key) {
@@ -204,6 +206,9 @@ void TForm::Dispatch(TBadge<TApplication>, const TBackendEvent& event) {
       break;
     case TBackendEventKind::CloseRequest:
       Close();
+      break;
+    case TBackendEventKind::DisplayChanged:
+      if (OnDisplayChange) OnDisplayChange(this);
       break;
     case TBackendEventKind::FocusGained:
     case TBackendEventKind::FocusLost:

@@ -45,6 +45,8 @@ class TForm : public TControl {
   TNotifyEvent OnDestroy;
   TNotifyEvent OnPaint;
   TNotifyEvent OnResize;
+  // Monitors were added, removed or resized (a maximised form has been fitted to them already).
+  TNotifyEvent OnDisplayChange;
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
   TKeyEvent OnKeyUp;
@@ -58,6 +60,8 @@ class TForm : public TControl {
   void SetClientWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
   void SetClientHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
   TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+  // Where the client area's top-left lies on the screen.
+  TPoint ClientOrigin();
 
   // The window's own pixels. During a paint it draws only inside the area being painted;
   // at other times it draws over the whole client area.

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "FormTypes.h"
+#include <vector>
 
-class TBackend;
+#include "FormTypes.h"
+#include "backend/TBackend.h"
 
 // The display the application runs on, and the pointer over its windows.
 class TScreen {
@@ -16,6 +17,9 @@ class TScreen {
   int PixelsPerInch() const;
   int Width() const;
   int Height() const;
+  // Every monitor, in screen coordinates, and the primary one.
+  std::vector<TMonitorInfo> Monitors() const;
+  TRect PrimaryMonitorRect() const;
 
  private:
   TBackend& backend_;

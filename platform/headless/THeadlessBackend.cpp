@@ -6,7 +6,30 @@
 #include "graphics/TCanvas.h"
 
 THeadlessBackend::THeadlessBackend(TSize screen, std::uint32_t ticks)
-    : screen_(screen), ticks_(ticks) {}
+    : screen_(screen), monitors_{{{0, 0, screen.cx, screen.cy}, true}}, ticks_(ticks) {}
+
+void THeadlessBackend::SetMonitors(std::vector<TMonitorInfo> monitors, TSize screen) {
+  monitors_ = std::move(monitors);
+  screen_ = screen;
+  for (const TMonitorInfo& monitor : monitors_) {
+    screen_.cx = std::max(screen_.cx, monitor.Bounds.Right);
+    screen_.cy = std::max(screen_.cy, monitor.Bounds.Bottom);
+  }
+  for (auto& [handle, window] : windows_) {
+    if (window->Visible && window->Params.Maximized) CoverScreen(handle, *window);
+  }
+  PushEvent({.Kind = TBackendEventKind::DisplayChanged});
+}
+
+void THeadlessBackend::CoverScreen(TWindowHandle handle, Window& window) {
+  window.Origin = {0, 0};
+  if (window.Size == screen_) return;
+  SetSize(window, screen_);
+  PushEvent({.Kind = TBackendEventKind::Resized,
+             .Window = handle,
+             .Width = screen_.cx,
+             .Height = screen_.cy});
+}
 
 void THeadlessBackend::SetKeyDown(TKeyCode key, bool down) {
   if (down) {
@@ -32,8 +55,13 @@ TWindowHandle THeadlessBackend::CreateWindow(const TWindowParams& params) {
   window->Origin = {params.Bounds.Left, params.Bounds.Top};
   SetSize(*window, {params.Bounds.Width(), params.Bounds.Height()});
   if (params.CenterOnScreen) {
-    window->Origin = {std::max(0, (screen_.cx - window->Size.cx) / 2),
-                      std::max(0, (screen_.cy - window->Size.cy) / 2)};
+    // On the primary monitor, never beyond its top-left corner.
+    TRect primary{0, 0, screen_.cx, screen_.cy};
+    for (const TMonitorInfo& monitor : monitors_) {
+      if (monitor.Primary) primary = monitor.Bounds;
+    }
+    window->Origin = {primary.Left + std::max(0, (primary.Width() - window->Size.cx) / 2),
+                      primary.Top + std::max(0, (primary.Height() - window->Size.cy) / 2)};
   }
   const TWindowHandle handle = nextHandle_++;
   windows_[handle] = std::move(window);
@@ -51,14 +79,7 @@ void THeadlessBackend::ShowWindow(TWindowHandle handle, bool visible) {
   if (!window || window->Visible == visible) return;
   window->Visible = visible;
   if (!visible) return;
-  if (window->Params.Maximized && window->Size != screen_) {
-    window->Origin = {0, 0};
-    SetSize(*window, screen_);
-    PushEvent({.Kind = TBackendEventKind::Resized,
-               .Window = handle,
-               .Width = screen_.cx,
-               .Height = screen_.cy});
-  }
+  if (window->Params.Maximized) CoverScreen(handle, *window);
   RaiseWindow(handle);
 }
 

@@ -34,6 +34,9 @@ class THeadlessBackend : public TBackend {
   void PushEvent(const TBackendEvent& event) { events_.push_back(event); }
   void SetKeyDown(TKeyCode key, bool down);
   void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
+  // Replaces the monitors (screen coordinates, from (0, 0)) and the screen's size (by default
+  // their bounding box); shown maximised windows are fitted to it, and DisplayChanged is queued.
+  void SetMonitors(std::vector<TMonitorInfo> monitors, TSize screen = {});
   // Resizes a window as a window manager would, queueing the Resized event.
   void ResizeWindow(TWindowHandle window, int width, int height);
   Window* FindWindow(TWindowHandle window);
@@ -64,12 +67,15 @@ class THeadlessBackend : public TBackend {
   void SetCursorVisible(bool visible) override { cursorVisible_ = visible; }
   int PixelsPerInch() override { return pixelsPerInch_; }
   TSize ScreenSize() override { return screen_; }
+  std::vector<TMonitorInfo> Monitors() override { return monitors_; }
   void ShowError(const std::string& title, const std::string& message) override;
 
  private:
   void SetSize(Window& window, TSize size);
+  void CoverScreen(TWindowHandle handle, Window& window);
 
   TSize screen_;
+  std::vector<TMonitorInfo> monitors_;
   std::uint32_t ticks_;
   int pixelsPerInch_ = 96;
   bool cursorVisible_ = true;

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "backend/TBackend.h"
 #include "graphics/Exceptions.h"
 #include "graphics/Types.h"
 
@@ -31,8 +33,14 @@ class TDisplaySession {
   virtual const char* Name() const = 0;
   // The logical resolution the desktop asks programs to draw at; 0 when it sets none.
   virtual int LogicalPixelsPerInch() = 0;
-  // A window asked to cover the whole screen has just been shown.
+  // A window asked to cover the whole screen has just been shown, or the monitors changed.
   virtual void CoverScreen(SDL_Window* window, int width, int height) = 0;
+  // The monitors and the size of the whole screen, as the server tells them through `window`;
+  // empty where it tells nothing more than SDL's displays do.
+  virtual std::vector<TMonitorInfo> Monitors(SDL_Window*) { return {}; }
+  virtual TSize ScreenSize(SDL_Window*) { return {}; }
+  // Whether the monitors changed since the last call, as Observe has read.
+  virtual bool TakeMonitorsChanged() { return false; }
   // Keeps `window` (of its own `size`) above `owner`, both shown, once one of them has just
   // been shown; `ownerJustShown` says which. True when `window` lost its pixels on the way.
   virtual bool KeepAbove(SDL_Window* window, TSize size, SDL_Window* owner,

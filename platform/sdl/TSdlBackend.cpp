@@ -78,10 +78,28 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
 
 SDL_Rect TSdlBackend::InitialGeometry(const TWindowParams& params) {
   SDL_Rect at{params.Bounds.Left, params.Bounds.Top, params.Bounds.Width(), params.Bounds.Height()};
-  if (params.CenterOnScreen) at.x = at.y = SDL_WINDOWPOS_CENTERED;
+  if (params.CenterOnScreen) {
+    at.x = at.y = SDL_WINDOWPOS_CENTERED;
+    // On the primary monitor, which SDL's displays do not tell from the others when several
+    // monitors share one output.
+    for (const TMonitorInfo& monitor : Monitors()) {
+      if (!monitor.Primary) continue;
+      const TRect& m = monitor.Bounds;
+      at.x = m.Left + std::max(0, (m.Width() - at.w) / 2);
+      at.y = m.Top + std::max(0, (m.Height() - at.h) / 2);
+    }
+  }
   // Made where it ends, over the whole screen: it is mapped there at once and its first frame
   // is the final one, instead of appearing at its design place and being moved.
-  if (params.Maximized) SDL_GetDisplayBounds(0, &at);
+  // The whole screen spans every monitor, where SDL's first display may be only one of them.
+  if (params.Maximized) {
+    const TSize screen = ScreenSize();
+    if (screen.cx > 0 && screen.cy > 0) {
+      at = {0, 0, screen.cx, screen.cy};
+    } else {
+      SDL_GetDisplayBounds(0, &at);
+    }
+  }
   return at;
 }
 
@@ -121,6 +139,15 @@ void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
       Queue({.Kind = TBackendEventKind::Exposed, .Window = ownedHandle});
     }
   }
+}
+
+void TSdlBackend::CoverMonitorsAgain() {
+  const TSize screen = ScreenSize();
+  for (auto& [handle, window] : windows_) {
+    if (!window.Params.Maximized || !(SDL_GetWindowFlags(window.Sdl) & SDL_WINDOW_SHOWN)) continue;
+    session_->CoverScreen(window.Sdl, screen.cx, screen.cy);
+  }
+  Queue({.Kind = TBackendEventKind::DisplayChanged});
 }
 
 void TSdlBackend::RaiseWindow(TWindowHandle handle) {
@@ -217,6 +244,8 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
   while (pending_.empty() && TakeSdlEvents()) {
   }
   if (pending_.empty()) BurstEnded();
+  // One change of the monitors comes as several reports: answered once they have all been read.
+  if (pending_.empty() && session_->TakeMonitorsChanged()) CoverMonitorsAgain();
   if (pending_.empty()) {
     // Once the window events of a burst have all been read, focus has settled where the window
     // manager put it: only then is it right to judge whether the keyboard left the program.
@@ -253,9 +282,21 @@ void TSdlBackend::SetCursorVisible(bool visible) {
 int TSdlBackend::PixelsPerInch() { return pixelsPerInch_; }
 
 TSize TSdlBackend::ScreenSize() {
+  if (const TSize screen = session_->ScreenSize(AnyWindow()); screen.cx > 0) return screen;
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
   return {mode.w, mode.h};
+}
+
+std::vector<TMonitorInfo> TSdlBackend::Monitors() {
+  std::vector<TMonitorInfo> monitors = session_->Monitors(AnyWindow());
+  if (!monitors.empty()) return monitors;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+    monitors.push_back({{r.x, r.y, r.x + r.w, r.y + r.h}, monitors.empty()});
+  }
+  return monitors;
 }
 
 void TSdlBackend::ShowError(const std::string& title, const std::string& message) {

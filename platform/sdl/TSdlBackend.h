@@ -40,6 +40,7 @@ class TSdlBackend : public TBackend {
   void SetCursorVisible(bool visible) override;
   int PixelsPerInch() override;
   TSize ScreenSize() override;
+  std::vector<TMonitorInfo> Monitors() override;
   void ShowError(const std::string& title, const std::string& message) override;
 
  private:
@@ -49,7 +50,7 @@ class TSdlBackend : public TBackend {
   };
 
   SDL_Window* SdlWindow(TWindowHandle window) const;
-  static SDL_Rect InitialGeometry(const TWindowParams& params);
+  SDL_Rect InitialGeometry(const TWindowParams& params);
   TWindowHandle HandleOf(Uint32 sdlWindowId) const;
   // The one place where SDL's events become the toolkit's.
   void Translate(const SDL_Event& event);
@@ -67,6 +68,12 @@ class TSdlBackend : public TBackend {
   // move put it.
   void QueuePointerPosition(TWindowHandle window);
   void TakeKeyboardBack();
+  // Fits the shown maximised windows to the monitors again and tells the toolkit.
+  void CoverMonitorsAgain();
+  // Any of the program's windows: the server is asked about its screen through one.
+  SDL_Window* AnyWindow() const {
+    return windows_.empty() ? nullptr : windows_.begin()->second.Sdl;
+  }
 
   std::unique_ptr<TDisplaySession> session_;
   std::map<TWindowHandle, Window> windows_;

@@ -5,8 +5,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-namespace {
-
 bool WindowManagerRunning(Display* display) {
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
@@ -20,8 +18,6 @@ bool WindowManagerRunning(Display* display) {
   if (data) XFree(data);
   return running;
 }
-
-}  // namespace
 
 void CoverScreenWithoutWindowManager(SDL_Window* window, int width, int height) {
   SDL_SysWMinfo info;

@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "SdlKeyMap.h"
+#include "X11Monitors.h"
 #include "X11Placement.h"
 #include "X11Resources.h"
 #include "X11Visual.h"
@@ -55,7 +57,16 @@ int TX11Session::LogicalPixelsPerInch() { return X11LogicalPixelsPerInch(); }
 
 void TX11Session::CoverScreen(SDL_Window* window, int width, int height) {
   CoverScreenWithoutWindowManager(window, width, height);
+  SpanAllMonitors(window);
+  if (!monitorsWatched_) WatchX11Monitors(window);
+  monitorsWatched_ = true;
 }
+
+std::vector<TMonitorInfo> TX11Session::Monitors(SDL_Window* window) { return X11Monitors(window); }
+
+TSize TX11Session::ScreenSize(SDL_Window* window) { return X11ScreenSize(window); }
+
+bool TX11Session::TakeMonitorsChanged() { return std::exchange(monitorsChanged_, false); }
 
 // A transient window: the window manager keeps it above its owner whatever the order of showing.
 bool TX11Session::KeepAbove(SDL_Window* window, TSize, SDL_Window* owner, bool) {
@@ -67,6 +78,7 @@ bool TX11Session::KeepAbove(SDL_Window* window, TSize, SDL_Window* owner, bool) 
 // Alt itself was held: Alt is Mod1 there, AltGr shifts to level 3 without it.
 void TX11Session::Observe(const SDL_SysWMmsg& message) {
   if (message.subsystem != SDL_SYSWM_X11) return;
+  if (IsX11MonitorChange(message)) monitorsChanged_ = true;
   const XEvent& x = message.msg.x11.event;
   if (x.type != KeyPress && x.type != KeyRelease) return;
   xKeyAltHeld_ = (x.xkey.state & Mod1Mask) != 0;

@@ -14,6 +14,9 @@ class TX11Session : public TDisplaySession {
   const char* Name() const override { return "x11"; }
   int LogicalPixelsPerInch() override;
   void CoverScreen(SDL_Window* window, int width, int height) override;
+  std::vector<TMonitorInfo> Monitors(SDL_Window* window) override;
+  TSize ScreenSize(SDL_Window* window) override;
+  bool TakeMonitorsChanged() override;
   bool KeepAbove(SDL_Window* window, TSize size, SDL_Window* owner, bool ownerJustShown) override;
   void Observe(const SDL_SysWMmsg& message) override;
   bool AltHeld(Uint16 sdlModifiers) const override;
@@ -21,6 +24,8 @@ class TX11Session : public TDisplaySession {
  private:
   // Whether Alt itself, not AltGr, was held at the X server's latest key event.
   std::optional<bool> xKeyAltHeld_;
+  bool monitorsWatched_ = false;
+  bool monitorsChanged_ = false;
 };
 
 // When the X server goes away (shut down, session ended), the program has nothing left to show:

@@ -43,6 +43,7 @@ class TMainWindow : public TForm {
   void HandleDestroy(TObject* sender);
   void HandlePaint(TObject* sender);
   void HandleResize(TObject* sender);
+  void HandleDisplayChange(TObject* sender);
   void HandleMouseMove(TObject* sender, TShiftState shift, int x, int y);
   void HandleMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void HandleKeyDown(TObject* sender, TKeyCode& key, TShiftState shift);

@@ -37,4 +37,5 @@ void TMainWindow::LoadFormDescription() {
   OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { HandleMouseMove(s, sh, x, y); };
   OnPaint = [this](TObject* s) { HandlePaint(s); };
   OnResize = [this](TObject* s) { HandleResize(s); };
+  OnDisplayChange = [this](TObject* s) { HandleDisplayChange(s); };
 }

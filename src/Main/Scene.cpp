@@ -4,6 +4,7 @@
 
 #include "About/About.h"
 #include "Main.h"
+#include "forms/TScreen.h"
 #include "graphics/TCanvas.h"
 
 namespace {
@@ -19,15 +20,25 @@ void TMainWindow::BuildBackground() {
   const int pictureWidth = Scaled(picture.Width()), pictureHeight = Scaled(picture.Height());
   const bool fits = Width() <= pictureWidth && Height() <= pictureHeight;
   BackgroundBitmap->SetSize(fits ? pictureWidth : Width(), fits ? pictureHeight : Height());
+  // What lies on no monitor (beside a smaller monitor) is never seen: plain black there.
   TCanvas& layer = *BackgroundBitmap->Canvas();
   layer.Brush.Color = Color;
   layer.FillRect({0, 0, BackgroundBitmap->Width(), BackgroundBitmap->Height()});
-  CoverMonitor(ClientRect(), picture);
+  // A window smaller than its monitor (a window manager's doing) is the screen it shows on.
+  const TPoint origin = ClientOrigin();
+  for (const TMonitorInfo& monitor : Screen()->Monitors()) {
+    const TRect& r = monitor.Bounds;
+    const TRect shown =
+        TRect{r.Left - origin.x, r.Top - origin.y, r.Right - origin.x, r.Bottom - origin.y}
+            .Intersected(ClientRect());
+    if (!shown.IsEmpty()) CoverMonitor(shown, picture);
+  }
   ReloadBackground = false;
 }
 
-// A screen no larger than the picture shows its top-left part; a larger one shows all of it
-// stretched to exactly the screen's size.
+// Each monitor shows the background as a screen of its own size would: a monitor no larger
+// than the picture shows its top-left part, a larger one all of it stretched to exactly the
+// monitor's size.
 void TMainWindow::CoverMonitor(const TRect& monitor, const TBitmap& picture) {
   TCanvas& layer = *BackgroundBitmap->Canvas();
   const int pictureWidth = Scaled(picture.Width()), pictureHeight = Scaled(picture.Height());
@@ -62,6 +73,14 @@ void TMainWindow::HandleResize(TObject*) {
   ScreenBitmap->SetSize(Width(), Height());
   BackgroundBitmap->SetSize(Width(), Height());
   ReloadBackground = true;
+}
+
+// Monitors came, went or changed size: the window already covers them; each gets its own
+// background, as after a resize.
+void TMainWindow::HandleDisplayChange(TObject*) {
+  if (AboutWindow) AboutWindow->BringToFront();
+  ReloadBackground = true;
+  InvalidateRect(ClientRect(), false);
 }
 
 void TMainWindow::InvalidateSprite() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "XSession.h"
@@ -13,8 +14,17 @@
 class PimboSession {
  public:
   // `pointer`: where the pointer rests when the program starts; the rabbit is centred on it.
-  explicit PimboSession(XSession::Options options = {}, TPoint pointer = {64, 64}) : x_(options) {
-    background_ = ExpectedBackground(options.Width, options.Height);
+  // `beforeStart` runs on the fresh server before the toy starts (opening a window of another
+  // program, say).
+  explicit PimboSession(XSession::Options options = {}, TPoint pointer = {64, 64},
+                        const std::function<void(XSession&)>& beforeStart = {})
+      : x_(options) {
+    if (beforeStart) beforeStart(x_);
+    std::vector<TRect> monitors;
+    for (const auto& monitor : options.Monitors) monitors.push_back(monitor.Bounds);
+    background_ = monitors.empty()
+                      ? ExpectedBackground(options.Width, options.Height)
+                      : ExpectedBackgroundOnMonitors({options.Width, options.Height}, monitors);
     rabbit_ = TransparentResource(11000);
     // A window that appears under the pointer gets a move at once; with the pointer where the
     // rabbit starts, it stays put either way.

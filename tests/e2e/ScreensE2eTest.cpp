@@ -93,6 +93,76 @@ TEST(ScreensE2e, At120DpiPicturesAndLettersAreThe96DpiOnes) {
   EXPECT_EQ(session.StampShowsAs({150, 450}, "w", *BlackW(1)), "");
 }
 
+// A 2048 x 768 screen split in two monitors of different sizes; below the second one lies a
+// corner that is on neither.
+const XSession::Monitor LeftMonitor{"left", {0, 0, 1024, 768}, "screen"};
+const XSession::Monitor RightMonitor{"right", {1024, 0, 2048, 600}};
+constexpr TRect ParentsWindow{1200, 100, 1900, 480};
+
+// The toy over two monitors, a parent's window open on the second one before it started.
+class TwoMonitorSession {
+ public:
+  explicit TwoMonitorSession(bool windowManager)
+      : pimbo_(XSession::Options{.Width = 2048,
+                                 .Height = 768,
+                                 .WindowManager = windowManager,
+                                 .Monitors = {LeftMonitor, RightMonitor}},
+               {64, 64}, [](XSession& x) { x.OpenWindow(ParentsWindow, clRed); }) {
+    if (!pimbo_.Ready()) return;
+    pimbo_.X().MovePointer(150, 650);
+    ready_ = pimbo_.CloseIntro();
+  }
+  bool Ready() const { return ready_; }
+  PimboSession& Pimbo() { return pimbo_; }
+
+  // Both monitors show the toy, sprite included, and a click on the second one stamps there.
+  void CoversBothAndStampsOnTheSecond() {
+    const TBitmap& rabbit = pimbo_.Rabbit();
+    EXPECT_TRUE(XSession::WaitUntil([&] {
+      return pimbo_.ShowsScene({0, 0, 2048, 768}, {118, 618}, rabbit);
+    })) << pimbo_.Differences({0, 0, 2048, 768}, {118, 618}, rabbit);
+    pimbo_.X().MovePointer(1500, 300);
+    ASSERT_TRUE(XSession::WaitUntil([&] {
+      return pimbo_.ShowsScene({1400, 200, 1600, 400}, {1468, 268}, rabbit);
+    })) << pimbo_.Differences({1400, 200, 1600, 400}, {1468, 268}, rabbit);
+    pimbo_.X().Click(1);
+    pimbo_.X().MovePointer(1800, 520);
+    EXPECT_TRUE(XSession::WaitUntil([&] {
+      return pimbo_.ShowsScene({1700, 420, 1900, 600}, {1768, 488}, rabbit);
+    })) << "the sprite does not follow the pointer on the second monitor";
+    // The stamp is there and the parent's window stayed behind the toy.
+    EXPECT_EQ(pimbo_.Differences({1400, 200, 1600, 400}, {1468, 268}, rabbit), "");
+    EXPECT_EQ(pimbo_.Differences(ParentsWindow, {1468, 268}, rabbit), "");
+  }
+
+ private:
+  PimboSession pimbo_;
+  bool ready_ = false;
+};
+
+TEST(ScreensE2e, TwoMonitorsWithoutAWindowManagerAreBothCoveredAndAGoneOneLeavesNothing) {
+  TwoMonitorSession session(false);
+  ASSERT_TRUE(session.Ready()) << session.Pimbo().Log();
+  session.CoversBothAndStampsOnTheSecond();
+
+  // The second monitor goes: where it was, neither its background nor the stamp stays.
+  XSession& x = session.Pimbo().X();
+  x.MovePointer(150, 650);
+  ASSERT_TRUE(x.RemoveMonitor(RightMonitor.Name));
+  const auto left = ExpectedBackgroundOnMonitors({2048, 768}, {LeftMonitor.Bounds});
+  const TRect gone{1024, 0, 2048, 768};
+  EXPECT_TRUE(XSession::WaitUntil([&] {
+    return SceneDifferences(*x.Grab(gone), gone, *left, session.Pimbo().Rabbit(), {118, 618})
+        .empty();
+  })) << SceneDifferences(*x.Grab(gone), gone, *left, session.Pimbo().Rabbit(), {118, 618});
+}
+
+TEST(ScreensE2e, TwoMonitorsUnderOpenboxAreBothCovered) {
+  TwoMonitorSession session(true);
+  ASSERT_TRUE(session.Ready()) << session.Pimbo().Log();
+  session.CoversBothAndStampsOnTheSecond();
+}
+
 TEST(ScreensE2e, OnAPaletteDisplayItSaysWhyInOneLineAndExitsWithStatusOne) {
   XSession x({.Depth = 8});
   const pid_t pid = x.Launch({PIMBO_BINARY});

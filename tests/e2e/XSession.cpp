@@ -45,6 +45,9 @@ XSession::XSession(Options options) {
                     int(options.Resources.size()));
     Sync();
   }
+  for (const Monitor& monitor : options.Monitors) {
+    if (!AddMonitor(monitor)) throw std::runtime_error("cannot add monitor " + monitor.Name);
+  }
   if (options.WindowManager) {
     windowManager_ = Launch({"openbox", "--sm-disable"});
     // openbox takes the root window's substructure redirect once it is ready.
@@ -174,6 +177,27 @@ unsigned long XSession::OpenWindow(const TRect& bounds, TColor color) {
   XMapRaised(display_, window);
   Sync();
   return window;
+}
+
+bool XSession::Run(const std::vector<std::string>& argv) {
+  int status = -1;
+  const pid_t pid = Launch(argv);
+  return WaitForExit(pid, std::chrono::seconds(10), &status) && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+bool XSession::AddMonitor(const Monitor& monitor) {
+  const TRect& r = monitor.Bounds;
+  // Width/millimetres x height/millimetres + left + top, at about 96 dots per inch.
+  const std::string geometry = std::to_string(r.Width()) + "/" + std::to_string(r.Width() / 4) +
+                               "x" + std::to_string(r.Height()) + "/" +
+                               std::to_string(r.Height() / 4) + "+" + std::to_string(r.Left) + "+" +
+                               std::to_string(r.Top);
+  return Run({"xrandr", "--setmonitor", monitor.Name, geometry, monitor.Output});
+}
+
+bool XSession::RemoveMonitor(const std::string& name) {
+  return Run({"xrandr", "--delmonitor", name});
 }
 
 void XSession::StopServer() {

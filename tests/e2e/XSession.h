@@ -20,6 +20,13 @@ typedef struct _XDisplay Display;
 // program runs and receives real input through XTest.
 class XSession {
  public:
+  // A RandR monitor the screen is split into, as `xrandr --setmonitor` makes one.
+  struct Monitor {
+    std::string Name;
+    TRect Bounds;
+    // The output it is shown on ("screen" on Xvfb), or "none".
+    std::string Output = "none";
+  };
   struct Options {
     int Width = 1024;
     int Height = 768;
@@ -27,6 +34,8 @@ class XSession {
     bool WindowManager = false;
     // X resources (what xrdb would load, e.g. "Xft.dpi:\t192\n"), set before anything starts.
     std::string Resources = {};
+    // Set before the window manager starts; empty keeps the server's one monitor.
+    std::vector<Monitor> Monitors = {};
     // An XKB layout such as "fr", set with setxkbmap before anything else starts; empty keeps
     // the server's default.
     std::string Layout = {};
@@ -60,6 +69,12 @@ class XSession {
   // Opens a plain window of another program (this test's own connection) filled with `color`,
   // as a person's other open window would be.
   unsigned long OpenWindow(const TRect& bounds, TColor color);
+  // Runs a command (such as xrandr) to its end; false when it fails or does not end in time.
+  bool Run(const std::vector<std::string>& argv);
+  // Splits the screen into `monitor` too, or takes the monitor named so away.
+  bool AddMonitor(const Monitor& monitor);
+  bool RemoveMonitor(const std::string& name);
+
   // Ends the X server now, as a session ending would.
   void StopServer();
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "graphics/BitmapScale.h"
 #include "graphics/TBitmap.h"
@@ -23,6 +24,22 @@ inline std::unique_ptr<TBitmap> ExpectedBackground(int width, int height, int sc
   stretched->SetSize(width, height);
   stretched->Canvas()->StretchDraw({0, 0, width, height}, *picture);
   return stretched;
+}
+
+// The background as the toy shows it over several monitors (screen coordinates from (0, 0)):
+// each one as a screen of its own size would show it, black where there is no monitor.
+inline std::unique_ptr<TBitmap> ExpectedBackgroundOnMonitors(TSize screen,
+                                                             const std::vector<TRect>& monitors,
+                                                             int scale = 1) {
+  auto result = std::make_unique<TBitmap>();
+  result->SetSize(screen.cx, screen.cy);
+  result->Canvas()->Brush.Color = clBlack;
+  result->Canvas()->FillRect({0, 0, screen.cx, screen.cy});
+  for (const TRect& m : monitors) {
+    const auto alone = ExpectedBackground(m.Width(), m.Height(), scale);
+    result->Canvas()->CopyRect(m, *alone->Canvas(), {0, 0, m.Width(), m.Height()});
+  }
+  return result;
 }
 
 // A picture `scale` times its stored size, pixel for pixel.

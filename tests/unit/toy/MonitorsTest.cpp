@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ToyFixture.h"
+
+namespace {
+
+// Two monitors side by side, the second one smaller: the screen is 2048 x 768 and the corner
+// below the second monitor lies on neither.
+const TMonitorInfo Left{{0, 0, 1024, 768}, true};
+const TMonitorInfo Right{{1024, 0, 2048, 600}, false};
+
+class MonitorsTest : public ToyFixture {
+ protected:
+  void StartOn(std::vector<TMonitorInfo> monitors) {
+    auto backend = std::make_unique<THeadlessBackend>();
+    backend->SetMonitors(std::move(monitors));
+    backend_ = backend.get();
+    application_ = std::make_unique<TApplication>(std::move(backend));
+    application_->CreateForm(MainWindow);
+    application_->ShowMainForm();
+    Pump();
+    AboutWindow->Close();
+    Pump();
+  }
+
+  // What the screen shows in `area`, compared with `expected` (a screen-sized picture).
+  std::string Shows(const TBitmap& expected, const TRect& area, TPoint spriteAt) {
+    TBitmap shown;
+    shown.SetSize(area.Width(), area.Height());
+    shown.Canvas()->CopyRect({0, 0, area.Width(), area.Height()}, *Screen().Canvas(), area);
+    return SceneDifferences(shown, area, expected, *MainWindow->SpriteBitmap, spriteAt);
+  }
+};
+
+TEST_F(MonitorsTest, EachMonitorShowsTheBackgroundAsAScreenOfItsOwnSize) {
+  StartOn({Left, Right});
+  EXPECT_EQ(MainWindow->Width(), 2048);
+  EXPECT_EQ(MainWindow->Height(), 768);
+  const auto expected = ExpectedBackgroundOnMonitors({2048, 768}, {Left.Bounds, Right.Bounds});
+  EXPECT_EQ(expected->Canvas()->Pixel(1500, 700), clBlack) << "the corner on no monitor";
+  MoveMouse(2000, 700);
+  Pump();
+  MainWindow->Invalidate();
+  Pump();
+  EXPECT_EQ(Shows(*expected, {0, 0, 2048, 768}, {1968, 668}), "");
+}
+
+TEST_F(MonitorsTest, TheIntroWindowIsCentredOnThePrimaryMonitor) {
+  for (const auto& monitors : {std::vector{Left, Right}, std::vector{Right, Left}}) {
+    auto primary = monitors.front();
+    primary.Primary = true;
+    auto other = monitors.back();
+    other.Primary = false;
+    StartOn({other, primary});
+    const TRect& p = primary.Bounds;
+    const TSize size = backend_->ClientSize(AboutWindow->Handle());
+    EXPECT_EQ(backend_->ClientOrigin(AboutWindow->Handle()),
+              (TPoint{p.Left + (p.Width() - size.cx) / 2, p.Top + (p.Height() - size.cy) / 2}));
+    TearDown();
+  }
+}
+
+TEST_F(MonitorsTest, AClickOnTheSecondMonitorStampsThereAndEscapeWipesIt) {
+  StartOn({Left, Right});
+  auto expected = ExpectedBackgroundOnMonitors({2048, 768}, {Left.Bounds, Right.Bounds});
+  MoveMouse(1500, 300);
+  Click(1500, 300);
+  MoveMouse(200, 700);
+  Pump();
+  expected->Canvas()->Draw(1468, 268, *MainWindow->SpriteBitmap);
+  EXPECT_EQ(Shows(*expected, {1400, 200, 1600, 400}, {168, 668}), "");
+
+  Push({.Kind = TBackendEventKind::KeyDown, .Key = VK_ESCAPE});
+  Pump();
+  const auto wiped = ExpectedBackgroundOnMonitors({2048, 768}, {Left.Bounds, Right.Bounds});
+  EXPECT_EQ(Shows(*wiped, {1400, 200, 1600, 400}, {168, 668}), "");
+}
+
+TEST_F(MonitorsTest, MonitorsChangingWhileItRunsAreCoveredAgain) {
+  StartOn({Left, Right});
+  Click(1500, 300);
+  Pump();
+
+  // The second monitor goes; the screen keeps its size: where it was is plain black, stamp gone.
+  backend_->SetMonitors({Left}, {2048, 768});
+  Pump();
+  auto expected = ExpectedBackgroundOnMonitors({2048, 768}, {Left.Bounds});
+  EXPECT_EQ(Shows(*expected, {1024, 0, 2048, 768}, {-1000, -1000}), "");
+
+  // A larger one comes back beside it: the window grows to the new screen and covers both.
+  const TMonitorInfo bigger{{1024, 0, 2944, 1080}, false};
+  backend_->SetMonitors({Left, bigger});
+  Pump();
+  EXPECT_EQ(MainWindow->Width(), 2944);
+  EXPECT_EQ(MainWindow->Height(), 1080);
+  expected = ExpectedBackgroundOnMonitors({2944, 1080}, {Left.Bounds, bigger.Bounds});
+  EXPECT_EQ(Shows(*expected, {0, 700, 2944, 1080}, {-1000, -1000}), "");
+}
+
+}  // namespace
