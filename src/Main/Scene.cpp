@@ -17,7 +17,7 @@ void TMainWindow::BuildBackground() {
     TBitmap picture;
     picture.LoadFromResourceID(BackgroundResource);
     BackgroundBitmap->SetSize(Width(), Height());
-    BackgroundBitmap->Canvas()->StretchDraw({0, 0, Width(), Height()}, picture);
+    BackgroundBitmap->Canvas()->SmoothStretchDraw({0, 0, Width(), Height()}, picture);
   }
   ReloadBackground = false;
 }

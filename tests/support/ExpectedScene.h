@@ -9,14 +9,14 @@
 #include "graphics/TCanvas.h"
 
 // The background picture as the toy shows it on a window of `width` x `height`: unscaled from
-// the top-left when the window is no larger, otherwise stretched to exactly the window's size.
+// the top-left when the window is no larger, otherwise smoothly stretched to exactly its size.
 inline std::unique_ptr<TBitmap> ExpectedBackground(int width, int height) {
   auto picture = std::make_unique<TBitmap>();
   picture->LoadFromResourceID(10000);
   if (picture->Width() >= width && picture->Height() >= height) return picture;
   auto stretched = std::make_unique<TBitmap>();
   stretched->SetSize(width, height);
-  stretched->Canvas()->StretchDraw({0, 0, width, height}, *picture);
+  stretched->Canvas()->SmoothStretchDraw({0, 0, width, height}, *picture);
   return stretched;
 }
 
