@@ -37,13 +37,13 @@ void TMainWindow::BuildBackground() {
 }
 
 // Each monitor shows the background as a screen of its own size would: a monitor no larger
-// than the picture shows its top-left part, a larger one all of it stretched to exactly the
-// monitor's size.
+// than the picture shows its top-left part, a larger one all of it smoothly stretched to
+// exactly the monitor's size.
 void TMainWindow::CoverMonitor(const TRect& monitor, const TBitmap& picture) {
   TCanvas& layer = *BackgroundBitmap->Canvas();
   const int pictureWidth = Scaled(picture.Width()), pictureHeight = Scaled(picture.Height());
   if (monitor.Width() > pictureWidth || monitor.Height() > pictureHeight) {
-    layer.StretchDraw(monitor, picture);
+    layer.SmoothStretchDraw(monitor, picture);
     return;
   }
   layer.SetClipRect(monitor);
