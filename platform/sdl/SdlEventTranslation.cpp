@@ -6,6 +6,7 @@
 
 #include "SdlKeyMap.h"
 #include "TSdlBackend.h"
+#include "X11Guard.h"
 #include "backend/Windows1252.h"
 // Xlib's macros last: they would break the headers above.
 #include <SDL_syswm.h>
@@ -81,6 +82,7 @@ void TSdlBackend::Translate(const SDL_Event& event) {
     case SDL_SYSWMEVENT:
       // Comes just before the key and text events SDL makes of the same X event.
       if (const auto alt = AltHeldAtXKeyEvent(*event.syswm.msg)) xKeyAltHeld_ = alt;
+      if (guard_) guard_->Notice(*event.syswm.msg);
       break;
     default:
       break;

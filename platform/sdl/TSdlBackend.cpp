@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SdlEnvironment.h"
 #include "SdlKeyMap.h"
+#include "X11Guard.h"
 #include "X11Placement.h"
 #include "X11Resources.h"
 #include "X11Session.h"
@@ -17,19 +19,26 @@
 #include "graphics/TBitmap.h"
 
 TSdlBackend::TSdlBackend() {
+  // A driver that shows nothing would leave the toy running unseen, holding nothing.
+  if (const std::string refusal = VideoDriverRefusal(std::getenv("SDL_VIDEODRIVER"));
+      !refusal.empty()) {
+    throw ENoDisplay(refusal);
+  }
+  // Each of these keeps the child in the toy or keeps it working: none may be switched off
+  // from the environment.
   // The window surface must stay a plain memory buffer: through OpenGL the window is
   // re-created at start and every partial update costs several times more.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  InsistOnHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click that gives a window the focus still counts as a click.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  InsistOnHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The toolkit decides when the program ends, not the last window closing.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  InsistOnHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  InsistOnHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // A window holding the keyboard gets Alt+Tab as a plain key instead of being minimised.
-  SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
-  // X11 only: without it SDL falls back to drivers that show nothing (offscreen, dummy) and
-  // the toy would run unseen. Wayland desktops provide an X server for such programs.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  InsistOnHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+  InsistOnHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // X11 only: Wayland desktops provide an X server for such programs.
+  InsistOnHint(SDL_HINT_VIDEODRIVER, "x11");
   if (!std::getenv("DISPLAY")) {
     throw ENoDisplay("no display to show the toy on (DISPLAY is not set)");
   }
@@ -48,6 +57,7 @@ TSdlBackend::TSdlBackend() {
 }
 
 TSdlBackend::~TSdlBackend() {
+  guard_.reset();
   for (auto& [handle, window] : windows_) SDL_DestroyWindow(window.Sdl);
   SDL_Quit();
 }
@@ -90,6 +100,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
     if (wx < 0 || wy < 0) SDL_SetWindowPosition(sdl, std::max(wx, 0), std::max(wy, 0));
   }
   if (SDL_Window* owner = SdlWindow(params.Owner)) SDL_SetWindowModalFor(sdl, owner);
+  if (params.Maximized && params.StayOnTop) X11PrepareFullScreenOnEveryDesktop(sdl);
   const TWindowHandle handle = nextHandle_++;
   windows_[handle] = Window{sdl, params};
   return handle;
@@ -99,7 +110,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle handle) {
   auto it = windows_.find(handle);
   if (it == windows_.end()) return;
   if (captureWindow_ == handle) captureWindow_ = 0;
-  if (keyboardHolder_ == handle) keyboardHolder_ = 0;
+  if (keyboardHolder_ == handle) HoldKeyboard(0);
   SDL_DestroyWindow(it->second.Sdl);
   windows_.erase(it);
 }
@@ -133,7 +144,17 @@ void TSdlBackend::HoldKeyboard(TWindowHandle handle) {
     SDL_SetWindowKeyboardGrab(previous, SDL_FALSE);
   }
   keyboardHolder_ = handle;
+  // The window that holds the keyboard is the one the child must not leave.
+  guard_ = X11Guard::For(SdlWindow(handle));
   TakeKeyboardBack();
+  KeepGuard();
+}
+
+void TSdlBackend::KeepGuard() {
+  if (!guard_) return;
+  std::vector<SDL_Window*> own;
+  for (const auto& [handle, window] : windows_) own.push_back(window.Sdl);
+  guard_->Enforce(own);
 }
 
 void TSdlBackend::TakeKeyboardBack() {
@@ -152,6 +173,7 @@ void TSdlBackend::TakeKeyboardBack() {
   // Setting a grab already set does nothing, hence off and on.
   SDL_SetWindowKeyboardGrab(focused, SDL_FALSE);
   SDL_SetWindowKeyboardGrab(focused, SDL_TRUE);
+  if (guard_) guard_->HoldsMayBeLost();
 }
 
 TSize TSdlBackend::ClientSize(TWindowHandle handle) {
@@ -217,6 +239,7 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
     // manager put it: only then is it right to judge whether the keyboard left the program.
     if (windowEventsSeen_) TakeKeyboardBack();
     windowEventsSeen_ = false;
+    KeepGuard();
     return false;
   }
   event = pending_.front();
@@ -226,6 +249,9 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
 
 void TSdlBackend::WaitEvent(std::uint32_t timeoutMs) {
   if (!pending_.empty()) return;
+  if (const std::uint32_t retry = guard_ ? guard_->RetryDelayMs() : 0) {
+    timeoutMs = std::min(timeoutMs, retry);
+  }
   if (timeoutMs == UINT32_MAX) {
     SDL_WaitEvent(nullptr);
   } else {

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,7 +13,10 @@
 #include "backend/TBackend.h"
 #include "graphics/Exceptions.h"
 
-// There is no display to open: no X server, or none that answers.
+class X11Guard;
+
+// There is no display the toy may show on: no X server, none that answers, or a video driver
+// that shows nothing.
 class ENoDisplay : public Exception {
  public:
   using Exception::Exception;
@@ -64,6 +68,8 @@ class TSdlBackend : public TBackend {
   void TranslateWindowEvent(const SDL_WindowEvent& window);
   void Queue(TBackendEvent event) { pending_.push_back(event); }
   void TakeKeyboardBack();
+  // After each burst of events: whatever the child could have left by is taken back.
+  void KeepGuard();
 
   std::map<TWindowHandle, Window> windows_;
   TWindowHandle nextHandle_ = 1;
@@ -71,6 +77,7 @@ class TSdlBackend : public TBackend {
   std::set<TKeyCode> keysDown_;
   TWindowHandle captureWindow_ = 0;
   TWindowHandle keyboardHolder_ = 0;
+  std::unique_ptr<X11Guard> guard_;
   bool windowEventsSeen_ = false;
   // Whether Alt itself, not AltGr, was held at the X server's latest key event; unknown when
   // the display is not X11.
