@@ -6,27 +6,19 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 
+#include "DisplaySession.h"
 #include "backend/TBackend.h"
-#include "graphics/Exceptions.h"
 
 class X11Guard;
-
-// There is no display the toy may show on: no X server, none that answers, or a video driver
-// that shows nothing.
-class ENoDisplay : public Exception {
- public:
-  using Exception::Exception;
-};
 
 // Real windows on the desktop, through SDL's video subsystem.
 class TSdlBackend : public TBackend {
  public:
   // Throws Exception when there is no display or SDL cannot start.
-  TSdlBackend();
+  explicit TSdlBackend(TDisplayServer server = TDisplayServer::Automatic);
   ~TSdlBackend() override;
 
   // For failures before any window exists: standard error, and a message box when possible.
@@ -71,6 +63,7 @@ class TSdlBackend : public TBackend {
   // After each burst of events: whatever the child could have left by is taken back.
   void KeepGuard();
 
+  std::unique_ptr<TDisplaySession> session_;
   std::map<TWindowHandle, Window> windows_;
   TWindowHandle nextHandle_ = 1;
   std::deque<TBackendEvent> pending_;
@@ -79,8 +72,5 @@ class TSdlBackend : public TBackend {
   TWindowHandle keyboardHolder_ = 0;
   std::unique_ptr<X11Guard> guard_;
   bool windowEventsSeen_ = false;
-  // Whether Alt itself, not AltGr, was held at the X server's latest key event; unknown when
-  // the display is not X11.
-  std::optional<bool> xKeyAltHeld_;
   int pixelsPerInch_ = 96;
 };
