@@ -31,6 +31,9 @@ TSdlBackend::TSdlBackend(TDisplayServer server) {
   // A window holding the keyboard gets Alt+Tab as a plain key instead of being minimised.
   InsistOnHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   InsistOnHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // SDL would let go of the pointer, the whole program's hold on it, as it finishes reading a
+  // button's release, after the hold has been taken back: the back end captures it itself.
+  InsistOnHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   session_ = TDisplaySession::Open(server);
   // A toy that nobody touches for a while must not fade to black under the child's eyes (on
   // Wayland, SDL asks the compositor to keep every window of the program awake).

@@ -66,6 +66,28 @@ Window XWindowOf(SDL_Window* window, Display** display = nullptr) {
 
 std::uint32_t Now() { return SDL_GetTicks(); }
 
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Other programs' windows come and go between asking about them and acting on them: an error
+// about one that just went must not end the toy, as Xlib's own handler would.
+class XErrorsIgnored {
+ public:
+  explicit XErrorsIgnored(Display* display) : display_(display) {
+    XSync(display_, False);
+    previous_ = XSetErrorHandler(IgnoreXError);
+  }
+  ~XErrorsIgnored() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+  }
+  XErrorsIgnored(const XErrorsIgnored&) = delete;
+  XErrorsIgnored& operator=(const XErrorsIgnored&) = delete;
+
+ private:
+  Display* display_;
+  int (*previous_)(Display*, XErrorEvent*) = nullptr;
+};
+
 }  // namespace
 
 struct X11Guard::Atoms {
@@ -159,6 +181,7 @@ void X11Guard::Enforce(const std::vector<SDL_Window*>& ownWindows) {
     holdsLost_ = placeChanged_ = stackChanged_ = true;
   }
   if (!holdsLost_ && !placeChanged_ && !stackChanged_) return;
+  const XErrorsIgnored ignored(Xlib(display_));
   bool settled = true;
   if (placeChanged_) {
     placeChanged_ = false;
@@ -173,7 +196,6 @@ void X11Guard::Enforce(const std::vector<SDL_Window*>& ownWindows) {
     settled = TakeHolds() && settled;
   }
   if (!settled && !retryAt_) retryAt_ = now + RetryMs;
-  XFlush(Xlib(display_));
 }
 
 std::uint32_t X11Guard::RetryDelayMs() const {

@@ -240,6 +240,7 @@ void EscapeContext::OpenWindow(WindowKind kind) {
   }
   XMapRaised(d, w);
   X.Sync();
+  Opened.push_back(w);
 }
 
 std::vector<EscapeCase> EscapeCases() {

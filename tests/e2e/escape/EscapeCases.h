@@ -14,6 +14,8 @@ struct EscapeContext {
   unsigned long Toy;
   // A window of another program, open since before the toy started.
   unsigned long Other;
+  // The windows the cases opened, to close when the toy starts afresh.
+  std::vector<unsigned long>& Opened;
 
   // Presses the keys in order and lets them go in the reverse order.
   void Chord(const std::vector<std::string>& keys);

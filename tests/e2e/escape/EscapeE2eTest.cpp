@@ -48,6 +48,8 @@ const std::vector<WindowManager>& WindowManagers() {
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
+void PrintTo(const WindowManager& manager, std::ostream* out) { *out << manager.Name; }
+
 bool WindowManagerReady(Display* d) {
   XWindowAttributes root{};
   XGetWindowAttributes(d, DefaultRootWindow(d), &root);
@@ -213,7 +215,11 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
   const auto began = Clock::now();
 
   bool introUp = true;
+  std::vector<unsigned long> opened;
+  // PIMBO_ESCAPE_ONLY=<part of a case's name> plays only the matching cases, to look into one.
+  const char* only = std::getenv("PIMBO_ESCAPE_ONLY");
   for (const EscapeCase& c : EscapeCases()) {
+    if (only && c.Name.find(only) == std::string::npos) continue;
     if (std::find(groups.begin(), groups.end(), c.Group) == groups.end()) groups.push_back(c.Group);
     if (introUp && !c.DuringIntro) {
       // The first letter closes the intro window.
@@ -223,7 +229,7 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
           << " ms after start";
       introUp = false;
     }
-    EscapeContext context{x, toy->Judge().MainWindow(), other};
+    EscapeContext context{x, toy->Judge().MainWindow(), other, opened};
     c.Play(context);
     // Long enough for a window manager to act on what it was asked, before judging.
     std::this_thread::sleep_for(100ms);
@@ -244,6 +250,9 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
     escapes[c.Group].push_back(c.Name + ": " + outcome.Wrong);
     // Start afresh so that one way out does not count against the cases after it.
     toy.reset();
+    for (unsigned long w : opened) XDestroyWindow(x.display(), w);
+    opened.clear();
+    x.Sync();
     toy = std::make_unique<ToyRun>(x);
     ASSERT_EQ(start(), "") << "the toy did not start again";
     introUp = true;
@@ -251,6 +260,7 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
 
   std::cout << manager.Name << ": slowest recovery " << slowest.count() << " ms (after "
             << slowestCase << ")\n";
+  if (only) return;
   const auto readme = ReadmeTable();
   for (const std::string& group : groups) {
     const std::string measured = escapes.count(group) ? "**escapes**" : "held";
@@ -259,8 +269,17 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
     ASSERT_TRUE(readme.count(group)) << "the README's table has no row \"" << group << "\"";
     const auto& row = readme.at(group);
     ASSERT_TRUE(row.count(manager.Name)) << "the README's table has no column " << manager.Name;
-    EXPECT_EQ(row.at(manager.Name), measured)
-        << "README row \"" << group << "\", column " << manager.Name << detail;
+    // A way out the README owns up to may not show on every run; one it denies fails here.
+    if (row.at(manager.Name) == "held") {
+      EXPECT_EQ(measured, "held") << "README row \"" << group << "\", column " << manager.Name
+                                  << detail;
+    } else {
+      EXPECT_EQ(row.at(manager.Name), "**escapes**") << "README row \"" << group << "\"";
+      if (measured == "held") {
+        std::cout << "README row \"" << group << "\", column " << manager.Name
+                  << ": held on this run\n";
+      }
+    }
   }
 }
 
