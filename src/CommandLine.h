@@ -19,6 +19,8 @@ struct TOption {
 inline constexpr TOption CommandLineOptions[] = {
     {"--help", "show this help and exit"},
     {"--version", "show the version and the licence and exit"},
+    {"--wayland", "run on the Wayland desktop (the default where one answers)"},
+    {"--x11", "run on the X server (DISPLAY), even on a Wayland desktop"},
 };
 
 struct TCommandLine {

@@ -34,13 +34,26 @@ int Reply(const TCommandLine& line) {
   return line.ExitStatus;
 }
 
+// The desktop picks Wayland when it offers it; a parent may insist on either.
+TDisplayServer DisplayServerOf(const TCommandLine& line) {
+  if (line.Has("--x11")) return TDisplayServer::X11;
+  if (line.Has("--wayland")) return TDisplayServer::Wayland;
+  return TDisplayServer::Automatic;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   const TCommandLine line = ParseCommandLine(std::span(argv + 1, argc > 0 ? argc - 1 : 0));
   if (!line.Start) return Reply(line);
+  if (line.Has("--x11") && line.Has("--wayland")) {
+    return Reply({.Start = false,
+                  .Output = "pimbo: --x11 and --wayland exclude each other (try 'pimbo --help')\n",
+                  .ExitStatus = 2,
+                  .Given = {}});
+  }
   try {
-    TApplication application(std::make_unique<TSdlBackend>());
+    TApplication application(std::make_unique<TSdlBackend>(DisplayServerOf(line)));
     application.Initialize();
     CheckFonts();
     application.CreateForm(MainWindow);

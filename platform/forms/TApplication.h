@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "TBadge.h"
 #include "TComponent.h"
 #include "backend/TBackend.h"
 #include "graphics/IcoImage.h"
@@ -31,7 +32,7 @@ class TApplication : public TComponent {
     T* form = Create<T>();
     reference = form;
     if (!mainForm_) mainForm_ = form;
-    form->DoCreate();
+    form->DoCreate(TBadge<TApplication>{});
   }
 
   // Shows the main form and handles messages until Terminate; then destroys the forms.
@@ -64,16 +65,16 @@ class TApplication : public TComponent {
   TForm* ActiveForm() const { return activeForm_; }
   TApplication* Application() override { return this; }
 
-  // Toolkit side.
-  void RegisterForm(TForm* form);
-  void UnregisterForm(TForm* form);
-  void RegisterTimer(TTimer* timer);
-  void UnregisterTimer(TTimer* timer);
-  void SetActiveForm(TForm* form);
-  void FormHidden(TForm* form);
+  // Toolkit side: forms and timers report their lives and focus changes here.
+  void RegisterForm(TBadge<TForm>, TForm* form);
+  void UnregisterForm(TBadge<TForm>, TForm* form);
+  void RegisterTimer(TBadge<TTimer>, TTimer* timer);
+  void UnregisterTimer(TBadge<TTimer>, TTimer* timer);
+  void SetActiveForm(TBadge<TForm>, TForm* form);
+  void FormHidden(TBadge<TForm>, TForm* form);
   // Showing and hiding windows can move the system's keyboard focus; put it back on the main
   // window, where the toolkit receives every key.
-  void KeepInputFocus();
+  void KeepInputFocus(TBadge<TForm>);
 
  private:
   void DispatchEvent(const TBackendEvent& event);

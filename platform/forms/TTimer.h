@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Events.h"
+#include "TBadge.h"
 #include "TComponent.h"
 
 // Fires OnTimer every Interval milliseconds while enabled. Ticks are delivered by the message
@@ -20,10 +21,10 @@ class TTimer : public TComponent {
 
   TNotifyEvent OnTimer;
 
-  // Toolkit side.
   std::uint32_t NextDue() const { return nextDue_; }
   bool IsDue(std::uint32_t now) const;
-  void Fire(std::uint32_t now);
+  // Toolkit side: the message loop fires the timer when it is due.
+  void Fire(TBadge<TApplication>, std::uint32_t now);
 
  private:
   void Restart();

@@ -2,29 +2,17 @@
 // Turns SDL's events into the toolkit's: key down, then the character it types, then key up;
 // mouse events in client coordinates; window events. Everything the toolkit sees from the
 // desktop passes through here.
+#include <SDL_syswm.h>
+
 #include <algorithm>
 
 #include "SdlKeyMap.h"
 #include "TSdlBackend.h"
 #include "backend/Windows1252.h"
-// Xlib's macros last: they would break the headers above.
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
 
 namespace {
 
 using Kind = TBackendEventKind;
-
-bool AltHeld(Uint16 mod) { return (ShiftStateOf(mod) & ssAlt) != 0; }
-
-// SDL reports AltGr as right Alt on X11, so only the X server's own key event tells whether
-// Alt itself was held: Alt is Mod1 there, AltGr shifts to level 3 without it.
-std::optional<bool> AltHeldAtXKeyEvent(const SDL_SysWMmsg& msg) {
-  if (msg.subsystem != SDL_SYSWM_X11) return std::nullopt;
-  const XEvent& x = msg.msg.x11.event;
-  if (x.type != KeyPress && x.type != KeyRelease) return std::nullopt;
-  return (x.xkey.state & Mod1Mask) != 0;
-}
 
 // The character a key types where SDL reports no text but the toy's keyboard model has one:
 // Enter, Backspace, Escape, Tab, and Ctrl with a letter (control characters 1 to 26).
@@ -79,8 +67,8 @@ void TSdlBackend::Translate(const SDL_Event& event) {
       Queue({.Kind = Kind::Quit});
       break;
     case SDL_SYSWMEVENT:
-      // Comes just before the key and text events SDL makes of the same X event.
-      if (const auto alt = AltHeldAtXKeyEvent(*event.syswm.msg)) xKeyAltHeld_ = alt;
+      // Comes just before the key and text events SDL makes of the same server event.
+      session_->Observe(*event.syswm.msg);
       break;
     default:
       break;
@@ -91,8 +79,8 @@ void TSdlBackend::TranslateKey(const SDL_KeyboardEvent& key) {
   const TKeyCode code = VirtualKeyOf(key.keysym);
   if (code == 0) return;
   const bool down = key.type == SDL_KEYDOWN;
-  TShiftState shift = ShiftStateOf(key.keysym.mod);
-  if (xKeyAltHeld_) shift = *xKeyAltHeld_ ? shift | ssAlt : shift & ~ssAlt;
+  TShiftState shift = ShiftStateOf(key.keysym.mod) & ~ssAlt;
+  if (session_->AltHeld(key.keysym.mod)) shift |= ssAlt;
   const TBackendEvent event{.Kind = down ? Kind::KeyDown : Kind::KeyUp,
                             .Window = HandleOf(key.windowID),
                             .Key = code,
@@ -111,9 +99,8 @@ void TSdlBackend::TranslateKey(const SDL_KeyboardEvent& key) {
 }
 
 void TSdlBackend::TranslateText(const SDL_TextInputEvent& text) {
-  // Alt with a key types nothing on the toy's keyboard model; AltGr still types. SDL's own
-  // modifier state has already moved on to the last event it read from the server.
-  if (xKeyAltHeld_.value_or(AltHeld(SDL_GetModState()))) return;
+  // Alt with a key types nothing on the toy's keyboard model; AltGr still types.
+  if (session_->AltHeld(SDL_GetModState())) return;
   const TWindowHandle window = HandleOf(text.windowID);
   for (char c : Utf8ToWindows1252(text.text)) {
     Queue({.Kind = Kind::Char, .Window = window, .Char = c});
@@ -184,6 +171,9 @@ void TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       Queue(
           {.Kind = Kind::Resized, .Window = handle, .Width = window.data1, .Height = window.data2});
+      // SDL hands out a new, blank window surface after every size report, even one that
+      // repeats the size (Wayland compositors send several): all of it must be painted again.
+      Queue({.Kind = Kind::Exposed, .Window = handle});
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       Queue({.Kind = Kind::Exposed, .Window = handle});

@@ -8,18 +8,12 @@
 #include <cstring>
 
 #include "SdlKeyMap.h"
-#include "X11Placement.h"
-#include "X11Resources.h"
-#include "X11Session.h"
 #include "backend/Windows1252.h"
 #include "graphics/Exceptions.h"
 #include "graphics/IcoImage.h"
 #include "graphics/TBitmap.h"
 
-TSdlBackend::TSdlBackend() {
-  // The window surface must stay a plain memory buffer: through OpenGL the window is
-  // re-created at start and every partial update costs several times more.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+TSdlBackend::TSdlBackend(TDisplayServer server) {
   // A click that gives a window the focus still counts as a click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The toolkit decides when the program ends, not the last window closing.
@@ -27,28 +21,17 @@ TSdlBackend::TSdlBackend() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // A window holding the keyboard gets Alt+Tab as a plain key instead of being minimised.
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
-  // X11 only: without it SDL falls back to drivers that show nothing (offscreen, dummy) and
-  // the toy would run unseen. Wayland desktops provide an X server for such programs.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (!std::getenv("DISPLAY")) {
-    throw ENoDisplay("no display to show the toy on (DISPLAY is not set)");
-  }
-  // Only video and timers: with nothing else initialised, waiting for events truly sleeps.
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    throw ENoDisplay(std::string("cannot open the display ") + std::getenv("DISPLAY") + " (" +
-                     SDL_GetError() + ")");
-  }
-  // A toy that nobody touches for a while must not fade to black under the child's eyes.
+  session_ = TDisplaySession::Open(server);
+  // A toy that nobody touches for a while must not fade to black under the child's eyes (on
+  // Wayland, SDL asks the compositor to keep every window of the program awake).
   SDL_DisableScreenSaver();
-  EndQuietlyWhenTheDisplayGoes();
   SDL_StartTextInput();
-  if (const int ppi = X11LogicalPixelsPerInch()) pixelsPerInch_ = ppi;
-  // The X server's key events tell Alt from AltGr, which SDL's own key events do not.
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  if (const int ppi = session_->LogicalPixelsPerInch()) pixelsPerInch_ = ppi;
 }
 
 TSdlBackend::~TSdlBackend() {
   for (auto& [handle, window] : windows_) SDL_DestroyWindow(window.Sdl);
+  session_.reset();
   SDL_Quit();
 }
 
@@ -115,7 +98,18 @@ void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
   SDL_ShowWindow(sdl);
   if (it->second.Params.Maximized) {
     const TSize screen = ScreenSize();
-    CoverScreenWithoutWindowManager(sdl, screen.cx, screen.cy);
+    session_->CoverScreen(sdl, screen.cx, screen.cy);
+  }
+  auto shown = [](SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0; };
+  SDL_Window* owner = SdlWindow(it->second.Params.Owner);
+  const TSize size{it->second.Params.Bounds.Width(), it->second.Params.Bounds.Height()};
+  if (owner && shown(owner)) session_->KeepAbove(sdl, size, owner, false);
+  for (const auto& [ownedHandle, owned] : windows_) {
+    if (owned.Params.Owner != handle || !shown(owned.Sdl)) continue;
+    const TSize ownedSize{owned.Params.Bounds.Width(), owned.Params.Bounds.Height()};
+    if (session_->KeepAbove(owned.Sdl, ownedSize, sdl, true)) {
+      Queue({.Kind = TBackendEventKind::Exposed, .Window = ownedHandle});
+    }
   }
 }
 

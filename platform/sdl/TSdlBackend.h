@@ -5,24 +5,18 @@
 
 #include <deque>
 #include <map>
-#include <optional>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "DisplaySession.h"
 #include "backend/TBackend.h"
-#include "graphics/Exceptions.h"
-
-// There is no display to open: no X server, or none that answers.
-class ENoDisplay : public Exception {
- public:
-  using Exception::Exception;
-};
 
 // Real windows on the desktop, through SDL's video subsystem.
 class TSdlBackend : public TBackend {
  public:
   // Throws Exception when there is no display or SDL cannot start.
-  TSdlBackend();
+  explicit TSdlBackend(TDisplayServer server = TDisplayServer::Automatic);
   ~TSdlBackend() override;
 
   // For failures before any window exists: standard error, and a message box when possible.
@@ -65,6 +59,7 @@ class TSdlBackend : public TBackend {
   void Queue(TBackendEvent event) { pending_.push_back(event); }
   void TakeKeyboardBack();
 
+  std::unique_ptr<TDisplaySession> session_;
   std::map<TWindowHandle, Window> windows_;
   TWindowHandle nextHandle_ = 1;
   std::deque<TBackendEvent> pending_;
@@ -72,8 +67,5 @@ class TSdlBackend : public TBackend {
   TWindowHandle captureWindow_ = 0;
   TWindowHandle keyboardHolder_ = 0;
   bool windowEventsSeen_ = false;
-  // Whether Alt itself, not AltGr, was held at the X server's latest key event; unknown when
-  // the display is not X11.
-  std::optional<bool> xKeyAltHeld_;
   int pixelsPerInch_ = 96;
 };

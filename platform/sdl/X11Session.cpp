@@ -1,8 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "X11Session.h"
 
-#include <X11/Xlib.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "SdlKeyMap.h"
+#include "X11Placement.h"
+#include "X11Resources.h"
+#include "forms/FormTypes.h"
+// Xlib's macros last: they would break the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -17,3 +27,46 @@ int DisplayLost(Display*) {
 }  // namespace
 
 void EndQuietlyWhenTheDisplayGoes() { XSetIOErrorHandler(DisplayLost); }
+
+TX11Session::TX11Session() {
+  // The choice is the program's: a driver named in the environment is not taken.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+  // The window surface must stay a plain memory buffer: through OpenGL the window is
+  // re-created at start and every partial update costs several times more.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  const char* display = std::getenv("DISPLAY");
+  if (!display) throw ENoDisplay("no display to show the toy on (DISPLAY is not set)");
+  // Only video and timers: with nothing else initialised, waiting for events truly sleeps.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    throw ENoDisplay(std::string("cannot open the display ") + display + " (" + SDL_GetError() +
+                     ")");
+  }
+  EndQuietlyWhenTheDisplayGoes();
+  // The X server's key events tell Alt from AltGr, which SDL's own key events do not.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+int TX11Session::LogicalPixelsPerInch() { return X11LogicalPixelsPerInch(); }
+
+void TX11Session::CoverScreen(SDL_Window* window, int width, int height) {
+  CoverScreenWithoutWindowManager(window, width, height);
+}
+
+// A transient window: the window manager keeps it above its owner whatever the order of showing.
+bool TX11Session::KeepAbove(SDL_Window* window, TSize, SDL_Window* owner, bool) {
+  SDL_SetWindowModalFor(window, owner);
+  return false;
+}
+
+// SDL reports AltGr as right Alt on X11, so only the X server's own key event tells whether
+// Alt itself was held: Alt is Mod1 there, AltGr shifts to level 3 without it.
+void TX11Session::Observe(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11) return;
+  const XEvent& x = message.msg.x11.event;
+  if (x.type != KeyPress && x.type != KeyRelease) return;
+  xKeyAltHeld_ = (x.xkey.state & Mod1Mask) != 0;
+}
+
+bool TX11Session::AltHeld(Uint16 sdlModifiers) const {
+  return xKeyAltHeld_.value_or((ShiftStateOf(sdlModifiers) & ssAlt) != 0);
+}

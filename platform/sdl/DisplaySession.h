@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "graphics/Exceptions.h"
+#include "graphics/Types.h"
+
+// There is no display to open: no X server or Wayland compositor, or none that answers.
+class ENoDisplay : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Which kind of display server to show the toy on. Automatic takes the Wayland compositor when
+// the session has one that answers, the X server otherwise.
+enum class TDisplayServer { Automatic, X11, Wayland };
+
+// What differs between the display servers SDL shows the toy on: one implementation for each,
+// chosen once at start-up. The rest of the back end talks to SDL alone.
+class TDisplaySession {
+ public:
+  // Starts SDL's video on the chosen kind of server; throws ENoDisplay when there is none.
+  static std::unique_ptr<TDisplaySession> Open(TDisplayServer choice);
+  virtual ~TDisplaySession() = default;
+
+  // "x11" or "wayland", as SDL names its drivers.
+  virtual const char* Name() const = 0;
+  // The logical resolution the desktop asks programs to draw at; 0 when it sets none.
+  virtual int LogicalPixelsPerInch() = 0;
+  // A window asked to cover the whole screen has just been shown.
+  virtual void CoverScreen(SDL_Window* window, int width, int height) = 0;
+  // Keeps `window` (of its own `size`) above `owner`, both shown, once one of them has just
+  // been shown; `ownerJustShown` says which. True when `window` lost its pixels on the way.
+  virtual bool KeepAbove(SDL_Window* window, TSize size, SDL_Window* owner,
+                         bool ownerJustShown) = 0;
+  // Reads a display server's own event (SDL_SYSWMEVENT), which SDL hands over before the
+  // events it makes of it.
+  virtual void Observe(const SDL_SysWMmsg& message) = 0;
+  // Whether Alt itself, not AltGr, is held at the key event being read, given SDL's modifiers.
+  virtual bool AltHeld(Uint16 sdlModifiers) const = 0;
+};
