@@ -77,8 +77,19 @@ void TApplication::FireDueTimers() {
     if (terminated_) return;
     if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) continue;
     const std::uint32_t now = backend_->Ticks();
-    if (timer->IsDue(now)) Guard([&] { timer->Fire(TBadge<TApplication>{}, now); });
+    if (!timer->IsDue(now)) continue;
+    const std::uint32_t tick = timer->TakeTick(TBadge<TApplication>{}, now);
+    // Never back before a time a handler has already seen: an input event handled in this
+    // same turn happened after the tick was due.
+    tickTime_ = lastTicks_ && std::int32_t(*lastTicks_ - tick) > 0 ? *lastTicks_ : tick;
+    Guard([&] { timer->Fire(TBadge<TApplication>{}); });
+    tickTime_.reset();
   }
+}
+
+std::uint32_t TApplication::Ticks() {
+  lastTicks_ = tickTime_ ? *tickTime_ : backend_->Ticks();
+  return *lastTicks_;
 }
 
 void TApplication::PaintForms() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "TBadge.h"
@@ -59,6 +60,11 @@ class TApplication : public TComponent {
   // The program's main icon, which every window shows; empty when the program has none.
   const TRgbaImage& Icon() const { return icon_; }
 
+  // The millisecond clock the handlers read. A timer's handler reads the time its tick was due
+  // (or the latest time already read, if that is later), so that waits measured between ticks
+  // are exact multiples of the interval however late the system woke the program up.
+  std::uint32_t Ticks();
+
   TBackend& Backend() { return *backend_; }
   TScreen* Screen() { return screen_.get(); }
   TForm* MainForm() const { return mainForm_; }
@@ -91,4 +97,7 @@ class TApplication : public TComponent {
   TForm* mainForm_ = nullptr;
   TForm* activeForm_ = nullptr;
   bool terminated_ = false;
+  // Set while a timer's handler runs: the time its tick was due.
+  std::optional<std::uint32_t> tickTime_;
+  std::optional<std::uint32_t> lastTicks_;
 };

@@ -28,7 +28,7 @@ TCanvas* TForm::Canvas() { return surface_->Canvas(); }
 
 TScreen* TForm::Screen() { return application_->Screen(); }
 
-std::uint32_t TForm::timeGetTime() { return Backend().Ticks(); }
+std::uint32_t TForm::timeGetTime() { return application_->Ticks(); }
 
 std::int16_t TForm::GetKeyState(TKeyCode key) {
   return Backend().IsKeyDown(key) ? std::int16_t(-32768) : std::int16_t(0);

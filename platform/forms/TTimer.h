@@ -7,8 +7,10 @@
 #include "TBadge.h"
 #include "TComponent.h"
 
-// Fires OnTimer every Interval milliseconds while enabled. Ticks are delivered by the message
-// loop between other events, never during a handler; ticks missed while busy are not queued.
+// Fires OnTimer every Interval milliseconds while enabled. The ticks keep their own schedule:
+// each is due one interval after the previous one was due, however late that one fired, so
+// lateness never adds up. Ticks are delivered by the message loop between other events, never
+// during a handler; ticks missed while busy are not queued: a late timer fires once.
 class TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);
@@ -23,8 +25,11 @@ class TTimer : public TComponent {
 
   std::uint32_t NextDue() const { return nextDue_; }
   bool IsDue(std::uint32_t now) const;
-  // Toolkit side: the message loop fires the timer when it is due.
-  void Fire(TBadge<TApplication>, std::uint32_t now);
+  // Toolkit side: the message loop takes the tick that is due at `now` off the schedule, which
+  // returns the time it was due (the ticks it missed on the way are dropped, the schedule keeps
+  // its phase), then fires the timer.
+  std::uint32_t TakeTick(TBadge<TApplication>, std::uint32_t now);
+  void Fire(TBadge<TApplication>);
 
  private:
   void Restart();
