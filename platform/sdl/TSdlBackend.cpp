@@ -63,9 +63,11 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   if (params.Maximized) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int x = params.CenterOnScreen ? SDL_WINDOWPOS_CENTERED : params.Bounds.Left;
   const int y = params.CenterOnScreen ? SDL_WINDOWPOS_CENTERED : params.Bounds.Top;
-  SDL_Window* sdl = SDL_CreateWindow(params.Caption.c_str(), x, y, params.Bounds.Width(),
-                                     params.Bounds.Height(), flags);
+  TSize size{params.Bounds.Width(), params.Bounds.Height()};
+  if (params.Maximized) size = ScreenSize();
+  SDL_Window* sdl = SDL_CreateWindow(params.Caption.c_str(), x, y, size.cx, size.cy, flags);
   if (!sdl) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
+  session_->WindowCreated(sdl);
   if (params.CenterOnScreen) {
     // Centred on the primary screen, but never pushed off its top-left corner.
     int wx = 0, wy = 0;

@@ -67,5 +67,7 @@ class TSdlBackend : public TBackend {
   TWindowHandle captureWindow_ = 0;
   TWindowHandle keyboardHolder_ = 0;
   bool windowEventsSeen_ = false;
+  // Whether Alt itself, not AltGr, was held at the latest key-down.
+  bool altAtKeyDown_ = false;
   int pixelsPerInch_ = 96;
 };
