@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "forms/FormTypes.h"
-#include "forms/KeyCodes.h"
+#include "InputTypes.h"
+#include "KeyCodes.h"
 #include "graphics/Types.h"
 
 class TBitmap;
@@ -55,6 +55,16 @@ struct TBackendEvent {
 
 // The seam between the toolkit and the system it runs on: windows, presenting pixels, input,
 // the clock, the pointer and error boxes. The toolkit and the toy never see what lies behind it.
+// An implementation is chosen at start-up and handed to TApplication.
+//
+// Two more seams are bound at link time rather than through this interface, because the raster
+// code needs them without a window system and every program has exactly one of each:
+// - fonts: TFontHandle (graphics/TextRasterizer.h) is defined by the text back end, pimbo_text
+//   (platform/sdl/TtfFontHandle.cpp), which every program that draws links;
+// - pictures: FindBitmapResource, FindIconResource and FindFormResource (resources/Resources.h)
+//   are defined by the table each executable links in (pimbo_link_resources).
+// Below this seam, and so usable by back ends and toolkit alike, sit the input types
+// (InputTypes.h, KeyCodes.h) and the code page the toy's text travels in (Windows1252.h).
 class TBackend {
  public:
   virtual ~TBackend() = default;

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "FormTypes.h"
-#include "KeyCodes.h"
 #include "TComponent.h"
+#include "backend/KeyCodes.h"
 
 // Handlers a form description binds to a form's events.
 using TNotifyEvent = std::function<void(TObject* sender)>;

@@ -67,7 +67,7 @@ void TApplication::DispatchEvent(const TBackendEvent& event) {
   const bool keyboard =
       event.Kind == Kind::KeyDown || event.Kind == Kind::KeyUp || event.Kind == Kind::Char;
   TForm* target = keyboard ? activeForm_ : FormOf(event.Window);
-  if (target) Guard([&] { target->Dispatch(event); });
+  if (target) Guard([&] { target->Dispatch(TBadge<TApplication>{}, event); });
 }
 
 void TApplication::FireDueTimers() {
@@ -77,16 +77,27 @@ void TApplication::FireDueTimers() {
     if (terminated_) return;
     if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) continue;
     const std::uint32_t now = backend_->Ticks();
-    if (timer->IsDue(now)) Guard([&] { timer->Fire(now); });
+    if (!timer->IsDue(now)) continue;
+    const std::uint32_t tick = timer->TakeTick(TBadge<TApplication>{}, now);
+    // Never back before a time a handler has already seen: an input event handled in this
+    // same turn happened after the tick was due.
+    tickTime_ = lastTicks_ && std::int32_t(*lastTicks_ - tick) > 0 ? *lastTicks_ : tick;
+    Guard([&] { timer->Fire(TBadge<TApplication>{}); });
+    tickTime_.reset();
   }
+}
+
+std::uint32_t TApplication::Ticks() {
+  lastTicks_ = tickTime_ ? *tickTime_ : backend_->Ticks();
+  return *lastTicks_;
 }
 
 void TApplication::PaintForms() {
   const std::vector<TForm*> snapshot = forms_;
   for (TForm* form : snapshot) {
     if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) continue;
-    Guard([&] { form->PaintPending(); });
-    form->PresentChanges();
+    Guard([&] { form->PaintPending(TBadge<TApplication>{}); });
+    form->PresentChanges(TBadge<TApplication>{});
   }
 }
 
@@ -101,27 +112,27 @@ std::uint32_t TApplication::MillisecondsToNextTimer() {
   return wait;
 }
 
-void TApplication::RegisterForm(TForm* form) { forms_.push_back(form); }
+void TApplication::RegisterForm(TBadge<TForm>, TForm* form) { forms_.push_back(form); }
 
-void TApplication::UnregisterForm(TForm* form) {
+void TApplication::UnregisterForm(TBadge<TForm>, TForm* form) {
   std::erase(forms_, form);
   if (activeForm_ == form) activeForm_ = mainForm_ != form ? mainForm_ : nullptr;
   if (mainForm_ == form) mainForm_ = nullptr;
 }
 
-void TApplication::RegisterTimer(TTimer* timer) { timers_.push_back(timer); }
+void TApplication::RegisterTimer(TBadge<TTimer>, TTimer* timer) { timers_.push_back(timer); }
 
-void TApplication::UnregisterTimer(TTimer* timer) { std::erase(timers_, timer); }
+void TApplication::UnregisterTimer(TBadge<TTimer>, TTimer* timer) { std::erase(timers_, timer); }
 
-void TApplication::SetActiveForm(TForm* form) { activeForm_ = form; }
+void TApplication::SetActiveForm(TBadge<TForm>, TForm* form) { activeForm_ = form; }
 
-void TApplication::FormHidden(TForm* form) {
+void TApplication::FormHidden(TBadge<TForm>, TForm* form) {
   if (activeForm_ != form) return;
   // Hiding the active window hands the keyboard to the main window, if it is showing.
   activeForm_ = mainForm_ && mainForm_ != form && mainForm_->Visible() ? mainForm_ : nullptr;
 }
 
-void TApplication::KeepInputFocus() {
+void TApplication::KeepInputFocus(TBadge<TForm>) {
   if (mainForm_ && mainForm_->Visible() && mainForm_->Handle()) {
     backend_->SetInputFocus(mainForm_->Handle());
   }

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "TBadge.h"
 #include "TComponent.h"
 #include "backend/TBackend.h"
 #include "graphics/IcoImage.h"
@@ -31,7 +33,7 @@ class TApplication : public TComponent {
     T* form = Create<T>();
     reference = form;
     if (!mainForm_) mainForm_ = form;
-    form->DoCreate();
+    form->DoCreate(TBadge<TApplication>{});
   }
 
   // Shows the main form and handles messages until Terminate; then destroys the forms.
@@ -58,22 +60,27 @@ class TApplication : public TComponent {
   // The program's main icon, which every window shows; empty when the program has none.
   const TRgbaImage& Icon() const { return icon_; }
 
+  // The millisecond clock the handlers read. A timer's handler reads the time its tick was due
+  // (or the latest time already read, if that is later), so that waits measured between ticks
+  // are exact multiples of the interval however late the system woke the program up.
+  std::uint32_t Ticks();
+
   TBackend& Backend() { return *backend_; }
   TScreen* Screen() { return screen_.get(); }
   TForm* MainForm() const { return mainForm_; }
   TForm* ActiveForm() const { return activeForm_; }
   TApplication* Application() override { return this; }
 
-  // Toolkit side.
-  void RegisterForm(TForm* form);
-  void UnregisterForm(TForm* form);
-  void RegisterTimer(TTimer* timer);
-  void UnregisterTimer(TTimer* timer);
-  void SetActiveForm(TForm* form);
-  void FormHidden(TForm* form);
+  // Toolkit side: forms and timers report their lives and focus changes here.
+  void RegisterForm(TBadge<TForm>, TForm* form);
+  void UnregisterForm(TBadge<TForm>, TForm* form);
+  void RegisterTimer(TBadge<TTimer>, TTimer* timer);
+  void UnregisterTimer(TBadge<TTimer>, TTimer* timer);
+  void SetActiveForm(TBadge<TForm>, TForm* form);
+  void FormHidden(TBadge<TForm>, TForm* form);
   // Showing and hiding windows can move the system's keyboard focus; put it back on the main
   // window, where the toolkit receives every key.
-  void KeepInputFocus();
+  void KeepInputFocus(TBadge<TForm>);
 
  private:
   void DispatchEvent(const TBackendEvent& event);
@@ -90,4 +97,7 @@ class TApplication : public TComponent {
   TForm* mainForm_ = nullptr;
   TForm* activeForm_ = nullptr;
   bool terminated_ = false;
+  // Set while a timer's handler runs: the time its tick was due.
+  std::optional<std::uint32_t> tickTime_;
+  std::optional<std::uint32_t> lastTicks_;
 };

@@ -9,11 +9,11 @@
 TForm::TForm(TComponent* owner)
     : TControl(owner), application_(TComponent::Application()), surface_(new TBitmap) {
   visible_ = false;
-  if (application_) application_->RegisterForm(this);
+  if (application_) application_->RegisterForm(TBadge<TForm>{}, this);
 }
 
 TForm::~TForm() {
-  if (application_) application_->UnregisterForm(this);
+  if (application_) application_->UnregisterForm(TBadge<TForm>{}, this);
   if (handle_) Backend().DestroyWindow(handle_);
 }
 
@@ -28,7 +28,7 @@ TCanvas* TForm::Canvas() { return surface_->Canvas(); }
 
 TScreen* TForm::Screen() { return application_->Screen(); }
 
-std::uint32_t TForm::timeGetTime() { return Backend().Ticks(); }
+std::uint32_t TForm::timeGetTime() { return application_->Ticks(); }
 
 std::int16_t TForm::GetKeyState(TKeyCode key) {
   return Backend().IsKeyDown(key) ? std::int16_t(-32768) : std::int16_t(0);
@@ -57,7 +57,7 @@ void TForm::HandleNeeded() {
   Backend().SetWindowIcon(handle_, application_->Icon());
 }
 
-void TForm::DoCreate() {
+void TForm::DoCreate(TBadge<TApplication>) {
   HandleNeeded();
   // Not guarded: a form whose creation failed half-way (a picture that cannot be loaded) has
   // nothing sound to show, so the failure ends the start-up with its message.
@@ -70,12 +70,12 @@ void TForm::Show() {
     visible_ = true;
     Backend().ShowWindow(handle_, true);
     if (HoldsKeyboard) Backend().HoldKeyboard(handle_);
-    application_->KeepInputFocus();
+    application_->KeepInputFocus(TBadge<TForm>{});
     const TSize size = Backend().ClientSize(handle_);
     WindowResized(size.cx, size.cy);
     Invalidate();
   }
-  application_->SetActiveForm(this);
+  application_->SetActiveForm(TBadge<TForm>{}, this);
 }
 
 void TForm::Hide() {
@@ -86,8 +86,8 @@ void TForm::Hide() {
     if (HoldsKeyboard) Backend().HoldKeyboard(0);
     Backend().ShowWindow(handle_, false);
   }
-  application_->FormHidden(this);
-  application_->KeepInputFocus();
+  application_->FormHidden(TBadge<TForm>{}, this);
+  application_->KeepInputFocus(TBadge<TForm>{});
 }
 
 void TForm::Close() {
@@ -101,13 +101,13 @@ void TForm::Close() {
 void TForm::BringToFront() {
   if (!handle_) return;
   Backend().RaiseWindow(handle_);
-  if (visible_) application_->SetActiveForm(this);
+  if (visible_) application_->SetActiveForm(TBadge<TForm>{}, this);
 }
 
 void TForm::Refresh() {
   Invalidate();
-  PaintPending();
-  PresentChanges();
+  PaintUpdate();
+  PresentSurface();
 }
 
 void TForm::InvalidateRect(const TRect& r, bool erase) {
@@ -130,7 +130,7 @@ void TForm::WindowResized(int width, int height) {
   if (OnResize) OnResize(this);
 }
 
-void TForm::PaintPending() {
+void TForm::PaintUpdate() {
   if (!visible_ || update_.IsEmpty()) return;
   const TRect area = update_;
   update_ = TRect{};
@@ -157,7 +157,7 @@ void TForm::PaintArea(const TRect& area) {
   canvas.ResetClipRect();
 }
 
-void TForm::PresentChanges() {
+void TForm::PresentSurface() {
   const TRect changed = Canvas()->TakeChangedRect();
   if (!visible_ || !handle_ || changed.IsEmpty()) return;
   Backend().Present(handle_, *surface_, changed);
@@ -171,7 +171,7 @@ void TForm::DispatchKeyDown(TKeyCode key, TShiftState shift) {
   if (key == VK_F4 && (shift & ssAlt)) Close();
 }
 
-void TForm::Dispatch(const TBackendEvent& event) {
+void TForm::Dispatch(TBadge<TApplication>, const TBackendEvent& event) {
   switch (event.Kind) {
     case TBackendEventKind::KeyDown:
       DispatchKeyDown(event.Key, event.Shift);

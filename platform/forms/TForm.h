@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Events.h"
+#include "TBadge.h"
 #include "TControl.h"
 #include "backend/TBackend.h"
 
@@ -15,6 +16,15 @@ class TScreen;
 
 // A top-level window. Its properties are set by the form description before OnCreate runs;
 // the window itself is made when the form is first shown.
+//
+// A form keeps two dirty areas, because asking for pixels and having them differ are separate:
+// - the update area (UpdateRect): what the next paint must draw, grown by InvalidateRect and
+//   served as one OnPaint per turn of the message loop, clipped to it;
+// - the changed area (the canvas's TakeChangedRect): what was actually drawn on the form's
+//   pixels since they were last presented, by a paint or by drawing outside one (Refresh,
+//   a handler that draws straight on Canvas).
+// Only the changed area goes to the screen, so the cost of presenting follows what the toy
+// drew, not what it invalidated, and drawing outside a paint is never lost.
 class TForm : public TControl {
  public:
   explicit TForm(TComponent* owner);
@@ -73,13 +83,15 @@ class TForm : public TControl {
 
   TWindowHandle Handle() const { return handle_; }
 
-  // Toolkit side: called by the application object.
-  void DoCreate();
-  void Dispatch(const TBackendEvent& event);
-  void PaintPending();
-  void PresentChanges();
   // The area the next paint covers.
   TRect UpdateRect() const { return update_; }
+
+  // Toolkit side: the application object creates the form, hands it its events, and once per
+  // turn of the loop paints the update area and presents the changed area.
+  void DoCreate(TBadge<TApplication>);
+  void Dispatch(TBadge<TApplication>, const TBackendEvent& event);
+  void PaintPending(TBadge<TApplication>) { PaintUpdate(); }
+  void PresentChanges(TBadge<TApplication>) { PresentSurface(); }
 
  protected:
   void BeforeDestruction() override;
@@ -92,6 +104,8 @@ class TForm : public TControl {
   void DispatchKeyDown(TKeyCode key, TShiftState shift);
   void WindowResized(int width, int height);
   void PaintArea(const TRect& area);
+  void PaintUpdate();
+  void PresentSurface();
 
   TApplication* application_ = nullptr;
   TWindowHandle handle_ = 0;

@@ -4,12 +4,12 @@
 #include "TApplication.h"
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner), application_(TComponent::Application()) {
-  if (application_) application_->RegisterTimer(this);
+  if (application_) application_->RegisterTimer(TBadge<TTimer>{}, this);
   Restart();
 }
 
 TTimer::~TTimer() {
-  if (application_) application_->UnregisterTimer(this);
+  if (application_) application_->UnregisterTimer(TBadge<TTimer>{}, this);
 }
 
 void TTimer::SetInterval(unsigned ms) {
@@ -32,7 +32,13 @@ bool TTimer::IsDue(std::uint32_t now) const {
   return enabled_ && interval_ > 0 && std::int32_t(now - nextDue_) >= 0;
 }
 
-void TTimer::Fire(std::uint32_t now) {
-  nextDue_ = now + interval_;
+std::uint32_t TTimer::TakeTick(TBadge<TApplication>, std::uint32_t now) {
+  const std::uint32_t late = now - nextDue_;
+  const std::uint32_t tick = nextDue_ + late / interval_ * interval_;
+  nextDue_ = tick + interval_;
+  return tick;
+}
+
+void TTimer::Fire(TBadge<TApplication>) {
   if (OnTimer) OnTimer(this);
 }

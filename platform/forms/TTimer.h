@@ -4,10 +4,13 @@
 #include <cstdint>
 
 #include "Events.h"
+#include "TBadge.h"
 #include "TComponent.h"
 
-// Fires OnTimer every Interval milliseconds while enabled. Ticks are delivered by the message
-// loop between other events, never during a handler; ticks missed while busy are not queued.
+// Fires OnTimer every Interval milliseconds while enabled. The ticks keep their own schedule:
+// each is due one interval after the previous one was due, however late that one fired, so
+// lateness never adds up. Ticks are delivered by the message loop between other events, never
+// during a handler; ticks missed while busy are not queued: a late timer fires once.
 class TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);
@@ -20,10 +23,13 @@ class TTimer : public TComponent {
 
   TNotifyEvent OnTimer;
 
-  // Toolkit side.
   std::uint32_t NextDue() const { return nextDue_; }
   bool IsDue(std::uint32_t now) const;
-  void Fire(std::uint32_t now);
+  // Toolkit side: the message loop takes the tick that is due at `now` off the schedule, which
+  // returns the time it was due (the ticks it missed on the way are dropped, the schedule keeps
+  // its phase), then fires the timer.
+  std::uint32_t TakeTick(TBadge<TApplication>, std::uint32_t now);
+  void Fire(TBadge<TApplication>);
 
  private:
   void Restart();

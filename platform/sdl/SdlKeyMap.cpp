@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SdlKeyMap.h"
 
-#include "forms/FormTypes.h"
+#include "backend/InputTypes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "forms/KeyCodes.h"
+#include "backend/KeyCodes.h"
 
 // The virtual-key code of a physical key. Letters follow the active layout, as their codes do
 // on the desktop the toy was designed for; every other key, the top-row digits included, is

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The text back end: TFontHandle on SDL2_ttf, with its faces compiled into the program.
-# Included from the top-level list file; needs the Debian packages libsdl2-ttf-dev,
+# Included from the top-level list file after platform/backend; needs the Debian packages libsdl2-ttf-dev,
 # fonts-liberation2 and fonts-comic-neue.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/EmbedFiles.cmake)
@@ -12,10 +12,8 @@ add_library(pimbo_text STATIC
   ${CMAKE_CURRENT_LIST_DIR}/TtfFontHandle.cpp)
 target_include_directories(pimbo_text PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
 target_compile_features(pimbo_text PUBLIC cxx_std_20)
-# Text arrives in the toy's code page; SDL_ttf wants UTF-8.
-add_library(pimbo_encoding STATIC ${CMAKE_CURRENT_LIST_DIR}/../backend/Windows1252.cpp)
-target_include_directories(pimbo_encoding PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
-target_compile_features(pimbo_encoding PUBLIC cxx_std_20)
+# Text arrives in the toy's code page; SDL_ttf wants UTF-8. pimbo_encoding comes from
+# platform/backend, added before this file is included.
 target_link_libraries(pimbo_text PRIVATE PkgConfig::SDL2_TTF pimbo_encoding)
 pimbo_embed_files(pimbo_text pimbo_font
   sans_regular=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf

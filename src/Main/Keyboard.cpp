@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each keystroke means to the toy.
 #include "Main.h"
-#include "forms/KeyCodes.h"
+#include "backend/KeyCodes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "Main.h"
-#include "forms/KeyCodes.h"
+#include "backend/KeyCodes.h"
 #include "forms/TScreen.h"
 #include "graphics/TCanvas.h"
 

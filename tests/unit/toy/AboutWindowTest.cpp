@@ -207,7 +207,7 @@ TEST_F(AboutWindowTest, WhileVisibleItHoldsTheKeyboardThatStaysOnTheMainWindowFo
   EXPECT_EQ(ActiveForm(), AboutWindow);
   EXPECT_EQ(backend_->InputFocus(), MainWindow->Handle());
   // Every paint of the main window hands the keyboard back to the visible intro window.
-  application_->SetActiveForm(MainWindow);
+  MainWindow->BringToFront();
   MoveMouse(500, 600);
   Pump();
   EXPECT_EQ(ActiveForm(), AboutWindow);

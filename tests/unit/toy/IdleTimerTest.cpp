@@ -79,6 +79,26 @@ TEST_F(IdleTimerTest, AnIdleScreenTurnsThroughThePicturesAboutEverySixSeconds) {
   EXPECT_FALSE(application_->Terminated());
 }
 
+TEST_F(IdleTimerTest, TicksThatFireLateStillChangeThePictureEverySixSeconds) {
+  // Each tick handled 1 ms late, then a jittery 0 to 3 ms: the idle wait is measured between
+  // the ticks' own due times, so lateness neither adds up nor shortens a wait to five ticks.
+  for (const bool jitter : {false, true}) {
+    SCOPED_TRACE(jitter ? "jitter" : "1 ms late");
+    StartAt(StartTicks);
+    std::vector<std::uint32_t> changes;
+    std::uint16_t key = MainWindow->CurrentKey;
+    for (std::uint32_t second = 1; second <= 30; ++second) {
+      const std::uint32_t late = jitter ? (second * 7) % 4 : 1;
+      backend_->SetTicks(StartTicks + second * 1000 + late);
+      Pump();
+      if (MainWindow->CurrentKey != key) changes.push_back(second);
+      key = MainWindow->CurrentKey;
+    }
+    EXPECT_EQ(changes, (std::vector<std::uint32_t>{6, 12, 18, 24, 30}));
+    TearDown();
+  }
+}
+
 TEST_F(IdleTimerTest, AfterF2TheNextIdlePictureIsTheCat) {
   StartAt(StartTicks);
   Type('A', 'a');  // closes the intro window, which had the keyboard

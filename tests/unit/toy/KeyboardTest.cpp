@@ -3,7 +3,7 @@
 
 #include "SpriteLooks.h"
 #include "ToyFixture.h"
-#include "forms/KeyCodes.h"
+#include "backend/KeyCodes.h"
 
 namespace {
 

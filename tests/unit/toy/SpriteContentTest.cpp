@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpriteLooks.h"
 #include "ToyFixture.h"
-#include "forms/KeyCodes.h"
+#include "backend/KeyCodes.h"
 
 namespace {
 
