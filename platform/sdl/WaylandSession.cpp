@@ -6,7 +6,7 @@
 
 #include "SdlKeyMap.h"
 #include "WaylandKeymapWatch.h"
-#include "forms/FormTypes.h"
+#include "backend/InputTypes.h"
 // SDL's platform header last: it brings in the Wayland client headers.
 #include <SDL_syswm.h>
 

@@ -9,7 +9,7 @@
 #include "SdlKeyMap.h"
 #include "X11Placement.h"
 #include "X11Resources.h"
-#include "forms/FormTypes.h"
+#include "backend/InputTypes.h"
 // Xlib's macros last: they would break the headers above.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
