@@ -8,17 +8,9 @@
 
 #include "resources/Resources.h"
 
+// Generated from the picture identifiers listed in resources/CMakeLists.txt.
+#include "BitmapSymbols.inc"
 extern "C" {
-extern const std::uint8_t pimbo_res_10000[], pimbo_res_10000_end[];
-extern const std::uint8_t pimbo_res_11000[], pimbo_res_11000_end[];
-extern const std::uint8_t pimbo_res_11001[], pimbo_res_11001_end[];
-extern const std::uint8_t pimbo_res_11002[], pimbo_res_11002_end[];
-extern const std::uint8_t pimbo_res_11003[], pimbo_res_11003_end[];
-extern const std::uint8_t pimbo_res_11004[], pimbo_res_11004_end[];
-extern const std::uint8_t pimbo_res_11005[], pimbo_res_11005_end[];
-extern const std::uint8_t pimbo_res_11006[], pimbo_res_11006_end[];
-extern const std::uint8_t pimbo_res_11007[], pimbo_res_11007_end[];
-extern const std::uint8_t pimbo_res_11008[], pimbo_res_11008_end[];
 extern const std::uint8_t pimbo_res_icon[], pimbo_res_icon_end[];
 extern const std::uint8_t pimbo_res_form_TAboutWindow_Image1[];
 extern const std::uint8_t pimbo_res_form_TAboutWindow_Image1_end[];
@@ -32,18 +24,9 @@ struct BitmapResource {
   const std::uint8_t* End;
 };
 
-constexpr std::array<BitmapResource, 10> Bitmaps = {{
-    {10000, pimbo_res_10000, pimbo_res_10000_end},
-    {11000, pimbo_res_11000, pimbo_res_11000_end},
-    {11001, pimbo_res_11001, pimbo_res_11001_end},
-    {11002, pimbo_res_11002, pimbo_res_11002_end},
-    {11003, pimbo_res_11003, pimbo_res_11003_end},
-    {11004, pimbo_res_11004, pimbo_res_11004_end},
-    {11005, pimbo_res_11005, pimbo_res_11005_end},
-    {11006, pimbo_res_11006, pimbo_res_11006_end},
-    {11007, pimbo_res_11007, pimbo_res_11007_end},
-    {11008, pimbo_res_11008, pimbo_res_11008_end},
-}};
+constexpr BitmapResource Bitmaps[] = {
+#include "BitmapRows.inc"
+};
 
 struct FormResource {
   std::string_view Name;

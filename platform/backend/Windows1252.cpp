@@ -12,18 +12,21 @@ constexpr std::array<char32_t, 32> HighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Decodes one UTF-8 sequence at `i`, advancing it; malformed bytes decode as U+FFFD.
+// Decodes one UTF-8 sequence at `i`, advancing it; malformed bytes decode as U+FFFD. An
+// overlong form is malformed too: "\xC1\x81" must not smuggle in an 'A', nor "\xC0\x80" a NUL.
 char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
   const auto lead = std::uint8_t(s[i++]);
   if (lead < 0x80) return lead;
   int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
   if (extra < 0 || lead >= 0xF8) return 0xFFFD;
+  constexpr char32_t shortest[] = {0, 0x80, 0x800, 0x10000};
+  const char32_t least = shortest[extra];
   char32_t cp = lead & (0x3F >> extra);
   for (; extra > 0; --extra) {
     if (i >= s.size() || (std::uint8_t(s[i]) & 0xC0) != 0x80) return 0xFFFD;
     cp = (cp << 6) | (std::uint8_t(s[i++]) & 0x3F);
   }
-  return cp;
+  return cp < least ? 0xFFFD : cp;
 }
 
 // Precondition: cp < 0x10000, which every code page character is.

@@ -14,26 +14,6 @@ namespace {
 
 using Kind = TBackendEventKind;
 
-// The character a key types where SDL reports no text but the toy's keyboard model has one:
-// Enter, Backspace, Escape, Tab, and Ctrl with a letter (control characters 1 to 26).
-char ControlCharacterOf(TKeyCode key, TShiftState shift) {
-  const bool alt = (shift & ssAlt) != 0;
-  if ((shift & ssCtrl) && !alt) return key >= 'A' && key <= 'Z' ? char(key - 'A' + 1) : 0;
-  if (alt) return 0;
-  switch (key) {
-    case VK_RETURN:
-      return '\r';
-    case VK_BACK:
-      return '\b';
-    case VK_ESCAPE:
-      return 27;
-    case VK_TAB:
-      return '\t';
-    default:
-      return 0;
-  }
-}
-
 unsigned ButtonsHeld(Uint32 buttons) {
   unsigned shift = 0;
   if (buttons & SDL_BUTTON_LMASK) shift |= ssLeft;

@@ -147,3 +147,21 @@ unsigned ShiftStateOf(Uint16 mod) {
   if ((mod & KMOD_LALT) || ((mod & KMOD_RALT) && !(mod & KMOD_MODE))) shift |= ssAlt;
   return shift;
 }
+
+char ControlCharacterOf(TKeyCode key, TShiftState shift) {
+  const bool alt = (shift & ssAlt) != 0;
+  if ((shift & ssCtrl) && !alt) return key >= 'A' && key <= 'Z' ? char(key - 'A' + 1) : 0;
+  if (alt) return 0;
+  switch (key) {
+    case VK_RETURN:
+      return '\r';
+    case VK_BACK:
+      return '\b';
+    case VK_ESCAPE:
+      return 27;
+    case VK_TAB:
+      return '\t';
+    default:
+      return 0;
+  }
+}

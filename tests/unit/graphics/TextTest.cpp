@@ -54,6 +54,28 @@ TEST(Windows1252, ConvertsToUtf8) {
   for (const auto& [in, out] : cases) EXPECT_EQ(Windows1252ToUtf8(in), out) << in;
 }
 
+TEST(Windows1252, FromUtf8KeepsWhatTheCodePageHasAndDropsMalformedInput) {
+  // \x41 is 'A', \x42 'B', \x43 'C', \x78 'x': written so because a letter would extend the
+  // hex escape before it.
+  const std::pair<std::string, std::string> cases[] = {
+      {"Pimbo", "Pimbo"},
+      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},  // é
+      {"\xE2\x82\xAC", "\x80"},            // euro sign
+      {"\xE2\x98\x83 a", " a"},            // a snowman: not in the code page
+      {"\xF0\x9F\x90\xB0\x78", "x"},       // four bytes, not in the code page
+      {"a\x80z", "az"},                    // stray continuation byte
+      {"\xC3", ""},                        // cut short at the end
+      {"\xC3\x41", "A"},                   // cut short: the next character survives
+      {"\xE2\x82\x42", "B"},
+      {"\xF8\x88\x80\x80\x80\x43", "C"},  // five-byte forms do not exist
+      {"\xC1\x81", ""},                   // overlong 'A'
+      {"\xC0\x80", ""},                   // overlong NUL
+      {"\xE0\x81\x81", ""},               // overlong 'A' in three bytes
+      {"\xFF\xFE", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(Utf8ToWindows1252(in), out) << in;
+}
+
 class TextOutTest : public ::testing::Test {
  protected:
   TextOutTest() {

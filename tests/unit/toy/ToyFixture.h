@@ -17,8 +17,9 @@
 // queued input and a clock that moves only when told.
 class ToyFixture : public ::testing::Test {
  protected:
-  void Start(TSize screen = {1024, 768}) {
+  void Start(TSize screen = {1024, 768}, int pixelsPerInch = 96) {
     auto backend = std::make_unique<THeadlessBackend>(screen);
+    backend->SetPixelsPerInch(pixelsPerInch);
     backend_ = backend.get();
     application_ = std::make_unique<TApplication>(std::move(backend));
     application_->Initialize();
