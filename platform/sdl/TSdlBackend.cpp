@@ -78,6 +78,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   const SDL_Rect at = InitialGeometry(params);
   SDL_Window* sdl = SDL_CreateWindow(params.Caption.c_str(), at.x, at.y, at.w, at.h, flags);
   if (!sdl) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
+  session_->WindowCreated(sdl);
   if (params.CenterOnScreen) {
     // Centred on the primary screen, but never pushed off its top-left corner.
     int wx = 0, wy = 0;

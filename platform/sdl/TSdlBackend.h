@@ -83,5 +83,7 @@ class TSdlBackend : public TBackend {
   TWindowHandle keyboardHolder_ = 0;
   std::unique_ptr<X11Guard> guard_;
   bool windowEventsSeen_ = false;
+  // Whether Alt itself, not AltGr, was held at the latest key-down.
+  bool altAtKeyDown_ = false;
   int pixelsPerInch_ = 96;
 };
