@@ -13,6 +13,8 @@
 #include "DisplaySession.h"
 #include "backend/TBackend.h"
 
+class X11Guard;
+
 // Real windows on the desktop, through SDL's video subsystem.
 class TSdlBackend : public TBackend {
  public:
@@ -74,6 +76,8 @@ class TSdlBackend : public TBackend {
   SDL_Window* AnyWindow() const {
     return windows_.empty() ? nullptr : windows_.begin()->second.Sdl;
   }
+  // After each burst of events: whatever the child could have left by is taken back.
+  void KeepGuard();
 
   std::unique_ptr<TDisplaySession> session_;
   std::map<TWindowHandle, Window> windows_;
@@ -84,6 +88,9 @@ class TSdlBackend : public TBackend {
   std::set<TKeyCode> keysDown_;
   TWindowHandle captureWindow_ = 0;
   TWindowHandle keyboardHolder_ = 0;
+  std::unique_ptr<X11Guard> guard_;
   bool windowEventsSeen_ = false;
+  // Whether Alt itself, not AltGr, was held at the latest key-down.
+  bool altAtKeyDown_ = false;
   int pixelsPerInch_ = 96;
 };

@@ -161,7 +161,7 @@ bool IsX11MonitorChange(const SDL_SysWMmsg& msg) {
 
 void SpanAllMonitors(SDL_Window* window) {
   const XTarget x = XTargetOf(window);
-  if (!x.display || !WindowManagerRunning(x.display)) return;
+  if (!x.display || !X11WindowManagerRunning(x.display)) return;
   const std::vector<TMonitorInfo> monitors = MonitorsOf(x);
   if (monitors.size() < 2) {
     // On one monitor the manager's full screen is the whole screen, whatever was asked before.
