@@ -61,10 +61,8 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   // holds without one when asked for at creation; the toolkit still sees the design size until
   // the window is shown.
   if (params.Maximized) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const int x = params.CenterOnScreen ? SDL_WINDOWPOS_CENTERED : params.Bounds.Left;
-  const int y = params.CenterOnScreen ? SDL_WINDOWPOS_CENTERED : params.Bounds.Top;
-  SDL_Window* sdl = SDL_CreateWindow(params.Caption.c_str(), x, y, params.Bounds.Width(),
-                                     params.Bounds.Height(), flags);
+  const SDL_Rect at = InitialGeometry(params);
+  SDL_Window* sdl = SDL_CreateWindow(params.Caption.c_str(), at.x, at.y, at.w, at.h, flags);
   if (!sdl) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
   if (params.CenterOnScreen) {
     // Centred on the primary screen, but never pushed off its top-left corner.
@@ -76,6 +74,15 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   const TWindowHandle handle = nextHandle_++;
   windows_[handle] = Window{sdl, params};
   return handle;
+}
+
+SDL_Rect TSdlBackend::InitialGeometry(const TWindowParams& params) {
+  SDL_Rect at{params.Bounds.Left, params.Bounds.Top, params.Bounds.Width(), params.Bounds.Height()};
+  if (params.CenterOnScreen) at.x = at.y = SDL_WINDOWPOS_CENTERED;
+  // Made where it ends, over the whole screen: it is mapped there at once and its first frame
+  // is the final one, instead of appearing at its design place and being moved.
+  if (params.Maximized) SDL_GetDisplayBounds(0, &at);
+  return at;
 }
 
 void TSdlBackend::DestroyWindow(TWindowHandle handle) {
@@ -99,6 +106,9 @@ void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
   if (it->second.Params.Maximized) {
     const TSize screen = ScreenSize();
     session_->CoverScreen(sdl, screen.cx, screen.cy);
+    // A window that appears under a pointer that has not moved gets no move from SDL until the
+    // server reports the pointer entering it; the first frame must already show it.
+    QueuePointerPosition(handle);
   }
   auto shown = [](SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0; };
   SDL_Window* owner = SdlWindow(it->second.Params.Owner);
@@ -204,8 +214,9 @@ void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRe
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
-  SDL_Event sdl;
-  while (pending_.empty() && SDL_PollEvent(&sdl)) Translate(sdl);
+  while (pending_.empty() && TakeSdlEvents()) {
+  }
+  if (pending_.empty()) BurstEnded();
   if (pending_.empty()) {
     // Once the window events of a burst have all been read, focus has settled where the window
     // manager put it: only then is it right to judge whether the keyboard left the program.

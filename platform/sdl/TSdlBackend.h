@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -48,6 +49,7 @@ class TSdlBackend : public TBackend {
   };
 
   SDL_Window* SdlWindow(TWindowHandle window) const;
+  static SDL_Rect InitialGeometry(const TWindowParams& params);
   TWindowHandle HandleOf(Uint32 sdlWindowId) const;
   // The one place where SDL's events become the toolkit's.
   void Translate(const SDL_Event& event);
@@ -56,13 +58,22 @@ class TSdlBackend : public TBackend {
   void TranslateMouseMotion(const SDL_MouseMotionEvent& motion);
   void TranslateMouseButton(const SDL_MouseButtonEvent& button);
   void TranslateWindowEvent(const SDL_WindowEvent& window);
-  void Queue(TBackendEvent event) { pending_.push_back(event); }
+  void Queue(TBackendEvent event);
+  // Moves a batch of SDL's events into `pending_`; false when SDL had none.
+  bool TakeSdlEvents();
+  // Every pending event has been handed out.
+  void BurstEnded();
+  // Queues a move to where the pointer is now, when it is over `window` and not where the last
+  // move put it.
+  void QueuePointerPosition(TWindowHandle window);
   void TakeKeyboardBack();
 
   std::unique_ptr<TDisplaySession> session_;
   std::map<TWindowHandle, Window> windows_;
   TWindowHandle nextHandle_ = 1;
   std::deque<TBackendEvent> pending_;
+  std::optional<TPoint> lastMove_;
+  std::size_t burstEvents_ = 0;
   std::set<TKeyCode> keysDown_;
   TWindowHandle captureWindow_ = 0;
   TWindowHandle keyboardHolder_ = 0;

@@ -9,6 +9,7 @@
 #include "SdlKeyMap.h"
 #include "X11Placement.h"
 #include "X11Resources.h"
+#include "X11Visual.h"
 #include "forms/FormTypes.h"
 // Xlib's macros last: they would break the headers above.
 #include <SDL_syswm.h>
@@ -40,6 +41,10 @@ TX11Session::TX11Session() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw ENoDisplay(std::string("cannot open the display ") + display + " (" + SDL_GetError() +
                      ")");
+  }
+  if (const std::string unsuitable = X11DisplayUnsuitable(); !unsuitable.empty()) {
+    SDL_Quit();
+    throw ENoDisplay(unsuitable);
   }
   EndQuietlyWhenTheDisplayGoes();
   // The X server's key events tell Alt from AltGr, which SDL's own key events do not.

@@ -8,6 +8,7 @@
 #include "About.h"
 #include "backend/Windows1252.h"
 #include "forms/TScreen.h"
+#include "graphics/BitmapScale.h"
 #include "resources/Resources.h"
 
 TAboutWindow* AboutWindow = nullptr;
@@ -129,7 +130,10 @@ void TAboutWindow::LoadContents(int ppi) {
   Image1->Name = "Image1";
   Image1->SetParent(Panel2);
   Image1->SetBounds(Scaled(184, ppi), Scaled(32, ppi), Scaled(67, ppi), Scaled(60, ppi));
-  Image1->Picture().LoadFromBmpData(FindFormResource("TAboutWindow.Image1"));
+  TBitmap& cow = Image1->Picture();
+  cow.LoadFromBmpData(FindFormResource("TAboutWindow.Image1"));
+  // The picture grows with the text around it.
+  ScaleBitmap(cow, Scaled(cow.Width(), ppi), Scaled(cow.Height(), ppi));
   Image1->SetTransparent(true);
 
   for (const LabelDesign& line : Lines) MakeLabel(*this, Panel2, line, ppi)->Alignment = taCenter;

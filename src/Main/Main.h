@@ -13,7 +13,8 @@
 
 // The full-screen window of the toy: a background layer with the stamps on it, a 64 x 64 sprite
 // that follows the pointer and changes with the keys, and a window-sized buffer they are
-// composed in before each paint.
+// composed in before each paint. On a high-density screen the whole scene is drawn Scale times
+// as big.
 class TMainWindow : public TForm {
  public:
   explicit TMainWindow(TComponent* owner);
@@ -34,6 +35,9 @@ class TMainWindow : public TForm {
   std::uint32_t LastActivityTime = 0;
   std::uint16_t CurrentKey = 0;
   std::uint32_t AboutShownTime = 0;
+  // How many screen pixels a pixel of the scene takes each way: 1 on an ordinary screen, 2 on
+  // one of about 192 dots per inch.
+  int Scale = 1;
 
   void HandleCreate(TObject* sender);
   void HandleDestroy(TObject* sender);
@@ -56,10 +60,17 @@ class TMainWindow : public TForm {
   // whatever the sprite bitmap's own size.
   static constexpr int SpriteSize = 64;
   static constexpr int SpriteHalf = SpriteSize / 2;
+  // The resolution the scene is designed at; a screen with about twice as many dots per inch
+  // gets a scene twice as big.
+  static constexpr int DesignPixelsPerInch = 96;
+  static int ScaleForPixelsPerInch(int pixelsPerInch);
+  // A length of the scene's design in screen pixels: the one place the scale is applied.
+  int Scaled(int designLength) const { return designLength * Scale; }
 
  private:
   void LoadFormDescription();
   void BuildBackground();
+  void CoverMonitor(const TRect& monitor, const TBitmap& picture);
   TColor TakeColor();
 };
 

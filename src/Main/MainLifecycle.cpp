@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building the toy's state when the main window is created, and tearing it down.
+#include <algorithm>
+#include <cmath>
+
 #include "About/About.h"
 #include "Main.h"
 #include "forms/TScreen.h"
+#include "graphics/BitmapScale.h"
 #include "graphics/TColor.h"
 
 namespace {
@@ -23,9 +27,11 @@ std::unique_ptr<TBitmap> WindowSizedLayer(int width, int height) {
   return bitmap;
 }
 
-std::unique_ptr<TBitmap> TransparentPicture(int resource) {
+// The picture `scale` times its stored size, pixel for pixel.
+std::unique_ptr<TBitmap> TransparentPicture(int resource, int scale) {
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->LoadFromResourceID(resource);
+  ScaleBitmap(*bitmap, bitmap->Width() * scale, bitmap->Height() * scale);
   bitmap->SetPixelFormat(pf32bit);
   bitmap->Transparent = true;
   bitmap->TransparentMode = tmFixed;
@@ -35,6 +41,12 @@ std::unique_ptr<TBitmap> TransparentPicture(int resource) {
 
 }  // namespace
 
+// The nearest whole number of times the design resolution, and never smaller than the design:
+// 120 dots per inch is still 1, 144 and 192 are 2.
+int TMainWindow::ScaleForPixelsPerInch(int pixelsPerInch) {
+  return std::max(1, int(std::lround(double(pixelsPerInch) / DesignPixelsPerInch)));
+}
+
 void TMainWindow::HandleCreate(TObject*) {
   AboutShownTime = timeGetTime();
 
@@ -42,15 +54,16 @@ void TMainWindow::HandleCreate(TObject*) {
   AboutWindow->Show();
   AboutWindow->Refresh();
 
+  Scale = ScaleForPixelsPerInch(Screen()->PixelsPerInch());
   ScreenBitmap = WindowSizedLayer(Width(), Height());
   BackgroundBitmap = WindowSizedLayer(Width(), Height());
-  SpriteBitmap = TransparentPicture(RabbitResource);
-  SpritePos = {SpriteHalf, SpriteHalf};
+  SpriteBitmap = TransparentPicture(RabbitResource, Scale);
+  SpritePos = {Scaled(SpriteHalf), Scaled(SpriteHalf)};
   // Where the sprite was last drawn is where it starts: the first move must also repaint that
   // place, or a pointer entering near the top-left corner leaves a stale rabbit behind.
   PrevSpritePos = SpritePos;
   for (int i = 0; i < int(PictureBitmaps.size()); ++i) {
-    PictureBitmaps[i] = TransparentPicture(FirstPictureResource + i);
+    PictureBitmaps[i] = TransparentPicture(FirstPictureResource + i, Scale);
   }
   NextLetter = 'A';
   Colors = ColorCycle;

@@ -10,16 +10,36 @@ namespace {
 constexpr int BackgroundResource = 10000;
 }
 
+// The rebuild replaces the whole layer, stamps included.
 void TMainWindow::BuildBackground() {
   if (AboutWindow) AboutWindow->BringToFront();
-  BackgroundBitmap->LoadFromResourceID(BackgroundResource);
-  if (BackgroundBitmap->Width() < Width() || BackgroundBitmap->Height() < Height()) {
-    TBitmap picture;
-    picture.LoadFromResourceID(BackgroundResource);
-    BackgroundBitmap->SetSize(Width(), Height());
-    BackgroundBitmap->Canvas()->StretchDraw({0, 0, Width(), Height()}, picture);
-  }
+  TBitmap picture;
+  picture.LoadFromResourceID(BackgroundResource);
+  // A window no larger than the picture keeps a layer of the picture's own size.
+  const int pictureWidth = Scaled(picture.Width()), pictureHeight = Scaled(picture.Height());
+  const bool fits = Width() <= pictureWidth && Height() <= pictureHeight;
+  BackgroundBitmap->SetSize(fits ? pictureWidth : Width(), fits ? pictureHeight : Height());
+  TCanvas& layer = *BackgroundBitmap->Canvas();
+  layer.Brush.Color = Color;
+  layer.FillRect({0, 0, BackgroundBitmap->Width(), BackgroundBitmap->Height()});
+  CoverMonitor(ClientRect(), picture);
   ReloadBackground = false;
+}
+
+// A screen no larger than the picture shows its top-left part; a larger one shows all of it
+// stretched to exactly the screen's size.
+void TMainWindow::CoverMonitor(const TRect& monitor, const TBitmap& picture) {
+  TCanvas& layer = *BackgroundBitmap->Canvas();
+  const int pictureWidth = Scaled(picture.Width()), pictureHeight = Scaled(picture.Height());
+  if (monitor.Width() > pictureWidth || monitor.Height() > pictureHeight) {
+    layer.StretchDraw(monitor, picture);
+    return;
+  }
+  layer.SetClipRect(monitor);
+  layer.StretchDraw(
+      {monitor.Left, monitor.Top, monitor.Left + pictureWidth, monitor.Top + pictureHeight},
+      picture);
+  layer.ResetClipRect();
 }
 
 void TMainWindow::HandlePaint(TObject*) {
@@ -46,19 +66,19 @@ void TMainWindow::HandleResize(TObject*) {
 
 void TMainWindow::InvalidateSprite() {
   const TRect area{std::min(SpritePos.x, PrevSpritePos.x), std::min(SpritePos.y, PrevSpritePos.y),
-                   std::max(SpritePos.x, PrevSpritePos.x) + SpriteSize,
-                   std::max(SpritePos.y, PrevSpritePos.y) + SpriteSize};
+                   std::max(SpritePos.x, PrevSpritePos.x) + Scaled(SpriteSize),
+                   std::max(SpritePos.y, PrevSpritePos.y) + Scaled(SpriteSize)};
   InvalidateRect(area, false);
   PrevSpritePos = SpritePos;
   LastActivityTime = timeGetTime();
 }
 
 void TMainWindow::HandleMouseMove(TObject*, TShiftState, int x, int y) {
-  SpritePos = {x - SpriteHalf, y - SpriteHalf};
+  SpritePos = {x - Scaled(SpriteHalf), y - Scaled(SpriteHalf)};
   InvalidateSprite();
 }
 
 void TMainWindow::HandleMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
   // The stamp lies exactly under the sprite, so nothing needs repainting until the sprite moves.
-  BackgroundBitmap->Canvas()->Draw(x - SpriteHalf, y - SpriteHalf, *SpriteBitmap);
+  BackgroundBitmap->Canvas()->Draw(x - Scaled(SpriteHalf), y - Scaled(SpriteHalf), *SpriteBitmap);
 }

@@ -4,7 +4,6 @@
 
 #include "Main.h"
 #include "backend/KeyCodes.h"
-#include "forms/TScreen.h"
 #include "graphics/TCanvas.h"
 
 namespace {
@@ -98,7 +97,9 @@ void TMainWindow::DrawCharacter(char c) {
   ClearSprite();
   TCanvas& canvas = *SpriteBitmap->Canvas();
   canvas.Font.Name = "Arial";
-  canvas.Font.SetPixelsPerInch(Screen()->PixelsPerInch());
+  // 48 points of a screen at the scene's own resolution: the glyph fits the sprite the same way
+  // on every screen, whatever its real resolution.
+  canvas.Font.SetPixelsPerInch(Scaled(DesignPixelsPerInch));
   canvas.Font.SetSize(CharacterPoints);
   canvas.Font.Style |= fsBold;
   canvas.Font.Color = TakeColor();

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PimboSession.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 bool PimboSession::CloseIntro() {
   const TRect middle{300, 260, 720, 500};
@@ -21,4 +23,13 @@ std::string PimboSession::Log() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+long PimboSession::ResidentKb() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
 }

@@ -12,17 +12,18 @@
 // its first frame is on the screen.
 class PimboSession {
  public:
-  explicit PimboSession(XSession::Options options = {}) : x_(options) {
+  // `pointer`: where the pointer rests when the program starts; the rabbit is centred on it.
+  explicit PimboSession(XSession::Options options = {}, TPoint pointer = {64, 64}) : x_(options) {
     background_ = ExpectedBackground(options.Width, options.Height);
     rabbit_ = TransparentResource(11000);
     // A window that appears under the pointer gets a move at once; with the pointer where the
     // rabbit starts, it stays put either way.
-    x_.MovePointer(64, 64);
+    x_.MovePointer(pointer.x, pointer.y);
     pid_ = x_.Launch({PIMBO_BINARY});
     const TRect bottom{0, options.Height - 8, options.Width, options.Height};
     ready_ = XSession::WaitUntil(
         [&] {
-          return ShowsScene(bottom, {32, 32}, *rabbit_);
+          return ShowsScene(bottom, {pointer.x - 32, pointer.y - 32}, *rabbit_);
         },
         std::chrono::seconds(10));
   }
@@ -45,6 +46,9 @@ class PimboSession {
   // Types a letter, which closes the intro window, and waits until the middle of the screen
   // shows the background again. The pointer must be away from the middle.
   bool CloseIntro();
+
+  // The program's resident memory now, in KiB; -1 once it has ended.
+  long ResidentKb() const;
 
   // The program's standard error so far, for failure messages.
   std::string Log() const;

@@ -2,6 +2,7 @@
 #include "XSession.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -37,6 +38,13 @@ XSession::XSession(Options options) {
   server_ = StartServer(options);
   display_ = XOpenDisplay(displayName_.c_str());
   if (!display_) throw std::runtime_error("cannot connect to " + displayName_);
+  if (!options.Resources.empty()) {
+    XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(options.Resources.data()),
+                    int(options.Resources.size()));
+    Sync();
+  }
   if (options.WindowManager) {
     windowManager_ = Launch({"openbox", "--sm-disable"});
     // openbox takes the root window's substructure redirect once it is ready.
@@ -77,8 +85,8 @@ pid_t XSession::StartServer(const Options& options) {
     close(pipeFds[0]);
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDERR_FILENO);
-    const std::string screen =
-        std::to_string(options.Width) + "x" + std::to_string(options.Height) + "x24";
+    const std::string screen = std::to_string(options.Width) + "x" +
+                               std::to_string(options.Height) + "x" + std::to_string(options.Depth);
     // -displayfd lets the server pick a free display and tell us which.
     ExecOrDie({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
                "-nolisten", "tcp", "-noreset", "+extension", "XFIXES"});

@@ -23,7 +23,10 @@ class XSession {
   struct Options {
     int Width = 1024;
     int Height = 768;
+    int Depth = 24;
     bool WindowManager = false;
+    // X resources (what xrdb would load, e.g. "Xft.dpi:\t192\n"), set before anything starts.
+    std::string Resources = {};
     // An XKB layout such as "fr", set with setxkbmap before anything else starts; empty keeps
     // the server's default.
     std::string Layout = {};

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,15 +34,6 @@ std::chrono::seconds SoakDuration() {
 
 // Where memory should have settled: after the first minute, or the first third of a shorter run.
 std::chrono::seconds SettledAfter(std::chrono::seconds run) { return std::min(run / 3, 60s); }
-
-long ResidentKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
 
 // In the bottom-left of the screen, clear of the intro window, more than a sprite apart.
 std::vector<TPoint> Targets() {
@@ -122,13 +112,13 @@ TEST(Soak, MinutesOfRandomRealInputLeaveTheToyResponsiveWithFlatMemory) {
   while (Clock::now() - begin < run && pimbo.X().IsRunning(pimbo.Pid())) {
     input.Step();
     if (settledKb < 0 && Clock::now() - begin >= SettledAfter(run)) {
-      settledKb = ResidentKb(pimbo.Pid());
+      settledKb = pimbo.ResidentKb();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(pace.Between(5, 30)));
   }
   input.ReleaseAll();
   ASSERT_TRUE(pimbo.X().IsRunning(pimbo.Pid())) << "the toy ended during the run\n" << pimbo.Log();
-  const long endKb = ResidentKb(pimbo.Pid());
+  const long endKb = pimbo.ResidentKb();
   const int stamped = StampedPixels(pimbo, {Screen.Width - 40, 40});
   EXPECT_GT(stamped, 0) << "no input reached the toy";
 

@@ -5,24 +5,31 @@
 #include <sstream>
 #include <string>
 
+#include "graphics/BitmapScale.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
 
-// The background picture as the toy shows it on a window of `width` x `height`: unscaled from
-// the top-left when the window is no larger, otherwise stretched to exactly the window's size.
-inline std::unique_ptr<TBitmap> ExpectedBackground(int width, int height) {
+// The background picture as the toy shows it on a window of `width` x `height` with a scene
+// `scale` times as big: the picture at `scale` times its size from the top-left when the window
+// is no larger, otherwise stretched to exactly the window's size.
+inline std::unique_ptr<TBitmap> ExpectedBackground(int width, int height, int scale = 1) {
   auto picture = std::make_unique<TBitmap>();
   picture->LoadFromResourceID(10000);
-  if (picture->Width() >= width && picture->Height() >= height) return picture;
+  if (picture->Width() * scale >= width && picture->Height() * scale >= height) {
+    ScaleBitmap(*picture, picture->Width() * scale, picture->Height() * scale);
+    return picture;
+  }
   auto stretched = std::make_unique<TBitmap>();
   stretched->SetSize(width, height);
   stretched->Canvas()->StretchDraw({0, 0, width, height}, *picture);
   return stretched;
 }
 
-inline std::unique_ptr<TBitmap> TransparentResource(int id) {
+// A picture `scale` times its stored size, pixel for pixel.
+inline std::unique_ptr<TBitmap> TransparentResource(int id, int scale = 1) {
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->LoadFromResourceID(id);
+  ScaleBitmap(*bitmap, bitmap->Width() * scale, bitmap->Height() * scale);
   bitmap->Transparent = true;
   bitmap->TransparentMode = tmFixed;
   bitmap->TransparentColor = clFuchsia;

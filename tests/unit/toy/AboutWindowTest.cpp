@@ -183,11 +183,11 @@ TEST_F(AboutWindowTest, ScaledInProportionOnAnotherScreenSetting) {
     int ppi;
     TSize client;
     TRect label2;
-    int bigFont, smallFont;
+    int bigFont, smallFont, cow;
   } cases[] = {
-      {96, {449, 268}, {36, 93, 403, 117}, 16, 13},
-      {120, {561, 335}, {45, 116, 504, 146}, 20, 16},
-      {144, {674, 402}, {54, 140, 605, 176}, 24, 20},
+      {96, {449, 268}, {36, 93, 403, 117}, 16, 13, 64},
+      {120, {561, 335}, {45, 116, 504, 146}, 20, 16, 80},
+      {144, {674, 402}, {54, 140, 605, 176}, 24, 20, 96},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ppi);
@@ -196,6 +196,12 @@ TEST_F(AboutWindowTest, ScaledInProportionOnAnotherScreenSetting) {
     EXPECT_EQ(AboutWindow->Label2->BoundsRect(), c.label2);
     EXPECT_EQ(AboutWindow->Label2->Font().CharacterHeight(), c.bigFont);
     EXPECT_EQ(AboutWindow->Label8->Font().CharacterHeight(), c.smallFont);
+    // The picture grows with the text, its transparent corners kept exact.
+    const TBitmap& cow = AboutWindow->Image1->Picture();
+    EXPECT_EQ(cow.Width(), c.cow);
+    EXPECT_EQ(cow.Height(), c.cow);
+    EXPECT_EQ(cow.Canvas()->Pixel(0, c.cow - 1), clFuchsia);
+    EXPECT_EQ(cow.Canvas()->Pixel(c.cow - 1, 0), clFuchsia);
     // Panels follow the window; the bevels keep their width.
     EXPECT_EQ(AboutWindow->Panel2->BoundsRect(), (TRect{2, 2, c.client.cx - 2, c.client.cy - 2}));
     TearDown();

@@ -138,6 +138,38 @@ TEST_F(SceneTest, ResizeToAnotherSizeDropsTheStampsTheSameSizeKeepsThem) {
             unstretched->Canvas()->Pixel(500, 500));
 }
 
+TEST_F(SceneTest, OnADenseScreenTheSceneIsTwiceAsBigEverywhere) {
+  Start({1920, 1080}, 192);
+  ASSERT_EQ(MainWindow->Scale, 2);
+  EXPECT_EQ(MainWindow->SpritePos, (TPoint{64, 64}));
+  auto background = ExpectedBackground(1920, 1080, 2);
+  ExpectScene(*background, {64, 64}, {0, 0, 300, 300});
+
+  MoveMouse(400, 400);
+  Pump();
+  MoveMouse(410, 395);
+  Pump();
+  EXPECT_EQ(MainWindow->SpritePos, (TPoint{346, 331}));
+  EXPECT_EQ(backend_->FindWindow(MainWindow->Handle())->Presents.back(),
+            (TRect{336, 331, 474, 464}));
+
+  Click(410, 395);
+  MoveMouse(1500, 900);
+  Pump();
+  background->Canvas()->Draw(346, 331, *MainWindow->SpriteBitmap);
+  ExpectScene(*background, {1436, 836}, {300, 300, 500, 500});
+}
+
+TEST_F(SceneTest, OnADenseScreenNoLargerThanThePictureItsTopLeftShowsTwiceAsBig) {
+  for (TSize screen : {TSize{1280, 960}, TSize{1600, 1200}, TSize{1700, 1000}}) {
+    SCOPED_TRACE(testing::Message() << screen.cx << "x" << screen.cy);
+    Start(screen, 192);
+    auto background = ExpectedBackground(screen.cx, screen.cy, 2);
+    ExpectScene(*background, {64, 64}, {0, screen.cy - 40, screen.cx, screen.cy});
+    TearDown();
+  }
+}
+
 TEST_F(SceneTest, DestroyingTheWindowBringsThePointerBack) {
   Start();
   EXPECT_FALSE(backend_->CursorVisible());

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <functional>
+
 #include "SpriteLooks.h"
 #include "ToyFixture.h"
 #include "backend/KeyCodes.h"
@@ -74,39 +76,58 @@ TEST_F(SpriteContentTest, FunctionKeysSelectTheirPictureWithF9ToF12Folded) {
   }
 }
 
-TEST_F(SpriteContentTest, CharacterIsBold48PointArialAtTheScreensResolution) {
+TEST_F(SpriteContentTest, EverySpriteIsTheDesignScaledByTheNearestWholeDensity) {
+  // The scale is the nearest whole number to the resolution over 96: a 120 dots-per-inch screen
+  // gets exactly the 96 dots-per-inch sprite, so no letter is cut there any more.
   const struct {
-    int pixelsPerInch;
-    char c;
-    int height;
-  } cases[] = {{96, 'A', 64}, {96, 'g', 64}, {96, '@', 64}, {120, 'W', 80}, {144, 'M', 96}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.c << " at " << c.pixelsPerInch << " dpi");
-    StartWithoutIntro(c.pixelsPerInch);
-    MainWindow->DrawCharacter(c.c);
-    EXPECT_EQ(SpriteMismatch(Sprite(), CharacterLook(c.c, clBlack), c.height), "");
+    int pixelsPerInch, scale;
+  } screens[] = {{96, 1}, {120, 1}, {144, 2}, {192, 2}, {288, 3}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.pixelsPerInch << " dpi");
+    StartWithoutIntro(screen.pixelsPerInch);
+    ASSERT_EQ(MainWindow->Scale, screen.scale);
+    EXPECT_EQ(SpriteMismatch(Sprite(), PictureLook(0), screen.scale), "") << "the rabbit";
+    const struct {
+      std::function<void()> change;
+      TSpriteLook look;
+    } changes[] = {
+        {[] { MainWindow->SelectPicture(VkFunctionKey(3)); }, PictureLook(3)},
+        {[] { MainWindow->DrawDigitShape('1'); }, ShapeLook(Square, clBlack)},
+        {[] { MainWindow->DrawDigitShape('2'); }, ShapeLook(Disc, clWhite)},
+        {[] { MainWindow->DrawDigitShape('3'); }, ShapeLook(Triangle, clYellow)},
+        {[] { MainWindow->DrawDigitShape('4'); }, ShapeLook(Octagon, clGreen)},
+        {[] { MainWindow->DrawCharacter('A'); }, CharacterLook('A', clBlue)},
+        {[] { MainWindow->DrawCharacter('g'); }, CharacterLook('g', clRed)},
+        {[] { MainWindow->DrawCharacter('@'); }, CharacterLook('@', clLime)},
+    };
+    for (const auto& c : changes) {
+      c.change();
+      EXPECT_EQ(SpriteMismatch(Sprite(), c.look, screen.scale), "");
+    }
     TearDown();
   }
 }
 
-TEST_F(SpriteContentTest, CharacterFitsAt96DpiAndIsCutAt120) {
-  // Whether the glyph's ink reaches the sprite's bottom row and its right column.
+TEST_F(SpriteContentTest, TheWidestCapitalFitsWholeOnEveryScreen) {
+  // Whether the glyph's ink reaches the sprite's bottom row or its right column.
   auto touchesEdges = [](const TBitmap& sprite) {
+    const int last = sprite.Width() - 1;
     bool bottom = false, right = false;
-    for (int i = 0; i < 64; ++i) {
-      bottom = bottom || sprite.Canvas()->Pixel(i, 63) != clFuchsia;
-      right = right || sprite.Canvas()->Pixel(63, i) != clFuchsia;
+    for (int i = 0; i <= last; ++i) {
+      bottom = bottom || sprite.Canvas()->Pixel(i, last) != clFuchsia;
+      right = right || sprite.Canvas()->Pixel(last, i) != clFuchsia;
     }
     return std::pair{bottom, right};
   };
-  StartWithoutIntro(96);
-  MainWindow->DrawCharacter('W');
-  EXPECT_EQ(touchesEdges(Sprite()), std::pair(false, false)) << "a capital fits at 96 dpi";
-  TearDown();
-
-  StartWithoutIntro(120);
-  MainWindow->DrawCharacter('W');
-  EXPECT_EQ(touchesEdges(Sprite()), std::pair(true, true)) << "the W is cut at 120 dpi";
+  for (int pixelsPerInch : {96, 120, 192}) {
+    SCOPED_TRACE(testing::Message() << pixelsPerInch << " dpi");
+    StartWithoutIntro(pixelsPerInch);
+    for (char c : {'W', 'M'}) {
+      MainWindow->DrawCharacter(c);
+      EXPECT_EQ(touchesEdges(Sprite()), std::pair(false, false)) << c;
+    }
+    TearDown();
+  }
 }
 
 TEST_F(SpriteContentTest, EveryChangeRepaintsTheSpriteWhereItIs) {

@@ -11,8 +11,9 @@
 #include "graphics/TCanvas.h"
 #include "support/ExpectedScene.h"
 
-// What the 64 x 64 sprite should show, and a pixel-by-pixel check of it that does not redraw
-// the shapes the way the toy does: shapes are checked against their ideal geometry.
+// What the sprite (64 x 64 times the scene's scale) should show, and a pixel-by-pixel check of
+// it that does not redraw the shapes the way the toy does: shapes are checked against their
+// ideal geometry.
 enum class TShapeKind { Square, Disc, Triangle, Octagon };
 
 struct TSpriteLook {
@@ -34,14 +35,15 @@ inline TSpriteLook CharacterLook(char c, TColor color) {
 }
 inline TSpriteLook EmptyLook() { return {}; }
 
-// The character as the toy must draw it: Arial bold, `height` pixels high (48 points at the
-// screen's resolution), from the top-left corner, on the transparent colour.
-inline std::unique_ptr<TBitmap> ReferenceCharacter(char c, TColor color, int height) {
+// The character as the toy must draw it on a sprite `side` pixels square: Arial bold, `height`
+// pixels high, from the top-left corner, on the transparent colour.
+inline std::unique_ptr<TBitmap> ReferenceCharacter(char c, TColor color, int height,
+                                                   int side = 64) {
   auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetSize(64, 64);
+  bitmap->SetSize(side, side);
   TCanvas& canvas = *bitmap->Canvas();
   canvas.Brush.Color = clFuchsia;
-  canvas.FillRect({0, 0, 64, 64});
+  canvas.FillRect({0, 0, side, side});
   canvas.Font.Name = "Arial";
   canvas.Font.SetHeight(-height);
   canvas.Font.Style = fsBold;
@@ -74,18 +76,21 @@ inline double DepthInside(const std::vector<TCorner>& polygon, double x, double 
   return depth;
 }
 
-// How far pixel (x, y) lies inside the ideal shape, in pixels; negative outside.
-inline double DepthInShape(TShapeKind kind, int x, int y) {
+// How far pixel (x, y) lies inside the ideal shape on a sprite `w` pixels square, in pixels;
+// negative outside. The corners are those of the toy's rules (for 64: the triangle's (32, 0),
+// (64, 63), (0, 63), the octagon's (21, 0), (42, 0), (63, 21) ...).
+inline double DepthInShape(TShapeKind kind, int x, int y, int w) {
+  const double m = w - 1, d = w / 3;
   switch (kind) {
     case TShapeKind::Square:
       return 1e9;
     case TShapeKind::Disc:
-      return 31.5 - std::hypot(x - 31.5, y - 31.5);
+      return m / 2 - std::hypot(x - m / 2, y - m / 2);
     case TShapeKind::Triangle:
-      return DepthInside({{32, 0}, {64, 63}, {0, 63}}, x, y);
+      return DepthInside({{double(w / 2), 0}, {double(w), m}, {0, m}}, x, y);
     case TShapeKind::Octagon:
       return DepthInside(
-          {{21, 0}, {42, 0}, {63, 21}, {63, 42}, {42, 63}, {21, 63}, {0, 42}, {0, 21}}, x, y);
+          {{d, 0}, {m - d, 0}, {m, d}, {m, m - d}, {m - d, m}, {d, m}, {0, m - d}, {0, d}}, x, y);
   }
   return 0;
 }
@@ -96,12 +101,13 @@ struct TExactEdge {
   int Index, From, To;
 };
 
-inline std::vector<TExactEdge> ExactEdges(TShapeKind kind) {
+inline std::vector<TExactEdge> ExactEdges(TShapeKind kind, int w) {
+  const int m = w - 1, d = w / 3;
   switch (kind) {
     case TShapeKind::Triangle:
-      return {{true, 0, 32, 32}, {true, 63, 0, 63}};
+      return {{true, 0, w / 2, w / 2}, {true, m, 0, m}};
     case TShapeKind::Octagon:
-      return {{true, 0, 21, 42}, {true, 63, 21, 42}, {false, 0, 21, 42}, {false, 63, 21, 42}};
+      return {{true, 0, d, m - d}, {true, m, d, m - d}, {false, 0, d, m - d}, {false, m, d, m - d}};
     default:
       return {};
   }
@@ -127,11 +133,12 @@ class TReport {
 
 inline void CheckShape(const TBitmap& sprite, TShapeKind kind, TColor color, TReport& report) {
   const TCanvas& c = *sprite.Canvas();
-  for (int y = 0; y < 64; ++y) {
+  const int w = sprite.Width(), m = w - 1;
+  for (int y = 0; y < w; ++y) {
     int runs = 0;
-    for (int x = 0; x < 64; ++x) {
+    for (int x = 0; x < w; ++x) {
       const TColor got = c.Pixel(x, y);
-      const double depth = DepthInShape(kind, x, y);
+      const double depth = DepthInShape(kind, x, y, w);
       if (got != color && got != clFuchsia) report.Wrong(x, y, "is neither the colour nor clear");
       if (depth > 1 && got != color) report.Wrong(x, y, "is inside but not filled");
       if (depth < -1 && got != clFuchsia) report.Wrong(x, y, "is outside but filled (a leak)");
@@ -139,28 +146,30 @@ inline void CheckShape(const TBitmap& sprite, TShapeKind kind, TColor color, TRe
     }
     if (runs > 1) report.Note("row " + std::to_string(y) + " is filled in pieces");
   }
-  for (const TExactEdge& edge : ExactEdges(kind)) {
-    for (int i = 0; i < 64; ++i) {
+  for (const TExactEdge& edge : ExactEdges(kind, w)) {
+    for (int i = 0; i < w; ++i) {
       const int x = edge.Row ? i : edge.Index, y = edge.Row ? edge.Index : i;
       const bool on = i >= edge.From && i <= edge.To;
       if ((c.Pixel(x, y) == color) != on) report.Wrong(x, y, on ? "misses the outline" : "is set");
     }
   }
   if (kind == TShapeKind::Disc) {
-    for (int y = 0; y < 64; ++y) {
-      for (int x = 0; x < 64; ++x) {
-        if (c.Pixel(x, y) != c.Pixel(63 - x, y) || c.Pixel(x, y) != c.Pixel(x, 63 - y)) {
+    for (int y = 0; y < w; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (c.Pixel(x, y) != c.Pixel(m - x, y) || c.Pixel(x, y) != c.Pixel(x, m - y)) {
           report.Wrong(x, y, "breaks the disc's symmetry");
         }
       }
     }
-    if (c.Pixel(31, 0) != color || c.Pixel(0, 31) != color) report.Note("disc is not inscribed");
+    if (c.Pixel(w / 2 - 1, 0) != color || c.Pixel(0, w / 2 - 1) != color) {
+      report.Note("disc is not inscribed");
+    }
   }
 }
 
 inline void CheckSame(const TBitmap& sprite, const TBitmap& expected, TReport& report) {
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
+  for (int y = 0; y < expected.Height(); ++y) {
+    for (int x = 0; x < expected.Width(); ++x) {
       const TColor want = expected.Canvas()->Pixel(x, y), got = sprite.Canvas()->Pixel(x, y);
       if (got != want) {
         std::ostringstream what;
@@ -173,28 +182,32 @@ inline void CheckSame(const TBitmap& sprite, const TBitmap& expected, TReport& r
 
 }  // namespace sprite_looks
 
-// An empty string when `sprite` shows `look`, otherwise the first faults found. Characters are
-// expected `characterHeight` pixels high.
-inline std::string SpriteMismatch(const TBitmap& sprite, const TSpriteLook& look,
-                                  int characterHeight = 64) {
+// An empty string when `sprite` shows `look` in a scene `scale` times as big as designed,
+// otherwise the first faults found: the sprite is 64 * scale pixels square, pictures are scaled
+// pixel for pixel, characters are 64 * scale pixels high.
+inline std::string SpriteMismatch(const TBitmap& sprite, const TSpriteLook& look, int scale = 1) {
   using namespace sprite_looks;
   TReport report;
-  if (sprite.Width() != 64 || sprite.Height() != 64) return "the sprite is not 64 x 64";
+  const int side = 64 * scale;
+  if (sprite.Width() != side || sprite.Height() != side) {
+    return "the sprite is " + std::to_string(sprite.Width()) + " x " +
+           std::to_string(sprite.Height()) + ", not " + std::to_string(side) + " square";
+  }
   switch (look.What) {
     case TSpriteLook::Picture:
-      CheckSame(sprite, *TransparentResource(11000 + look.PictureNumber), report);
+      CheckSame(sprite, *TransparentResource(11000 + look.PictureNumber, scale), report);
       break;
     case TSpriteLook::Shape:
       CheckShape(sprite, look.ShapeKind, look.Color, report);
       break;
     case TSpriteLook::Character:
-      CheckSame(sprite, *ReferenceCharacter(look.Text, look.Color, characterHeight), report);
+      CheckSame(sprite, *ReferenceCharacter(look.Text, look.Color, side, side), report);
       break;
     case TSpriteLook::Empty: {
       TBitmap clear;
-      clear.SetSize(64, 64);
+      clear.SetSize(side, side);
       clear.Canvas()->Brush.Color = clFuchsia;
-      clear.Canvas()->FillRect({0, 0, 64, 64});
+      clear.Canvas()->FillRect({0, 0, side, side});
       CheckSame(sprite, clear, report);
       break;
     }

@@ -18,7 +18,9 @@
 // queued input and a clock that moves only when told.
 class ToyFixture : public ::testing::Test {
  protected:
-  void Start(TSize screen = {1024, 768}) { StartWith({.Screen = screen}); }
+  void Start(TSize screen = {1024, 768}, int pixelsPerInch = 96) {
+    StartWith({.Screen = screen, .PixelsPerInch = pixelsPerInch});
+  }
   void StartWith(const TToyOptions& options) {
     toy_ = std::make_unique<TToySession>(options);
     backend_ = &toy_->Backend();

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+// Why the X display cannot show the toy's colours: fewer than 15 bits a pixel, or no true-colour
+// visual at the screen's depth (a palette display would show the scene black or garbled).
+// Empty when it can, or when the display is not X11.
+std::string X11DisplayUnsuitable();
