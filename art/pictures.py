@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The small pictures: one animal or vehicle each, side view, in a 64 x 64 box.
+"""The small pictures: one animal or vehicle each, in a 64 x 64 box.
 
 Drawn for a two-year-old looking from a metre away: big silhouettes that fill the box,
 flat bright colours, one shade darker for what is further away, and only the details
-that say what the thing is (the cow's patches, the duck's ring, the rooster's comb).
+that say what the thing is (the cow's patches, the duck's ring, the rooster's comb and
+tail, the stick in the dog's mouth). Every subject is whole: it stays two pixels clear of
+the box's edges (outline included), which is why most drawings end by being placed(),
+scaled and shifted into that frame.
 """
 
 import math
@@ -52,7 +55,7 @@ def rabbit():
     _eye(s, 50, 27, 2.3)
     s.ellipse((230, 120, 130), 58.5, 31.5, 1.6, 1.3)  # nose
     s.curve(INK, [(57, 34), (56, 36.5), (53.5, 37)], width=0.8)
-    return s
+    return s.placed(0.85, 5, 6)
 
 
 def cow():
@@ -91,6 +94,12 @@ def cow():
     s.poly(grass, [(45, 63), (46, 56), (48, 61), (50, 55), (52, 61), (54, 59), (56, 63)])
     s.poly(grass, [(55, 63), (57, 58), (59, 61), (61, 56), (62, 63)])
     return s
+
+
+def grazing_cow():
+    """The cow fitted into its picture; the icons keep the full-size drawing. It stands a
+    little high, above row 60, so the intro window's 60-pixel-high frame shows it whole too."""
+    return cow().placed(0.9, 3, 1.5)
 
 
 def cow_icon():
@@ -148,7 +157,7 @@ def duck():
     s.ellipse(green, 50, 15, 8.5, 7.5, name='head')
     s.blob(yellow, [(56, 14), (62, 16), (63.5, 19.5), (58, 21), (55, 20)], outline=True)
     _eye(s, 52, 13, 1.8)
-    return s
+    return s.placed(0.89, 2.5, 4.5)
 
 
 def cat():
@@ -179,66 +188,83 @@ def cat():
         s.ellipse(EYE, x, 21, 1.1, 2.6)
     s.poly(PINK, [(40.5, 27), (43.5, 27), (42, 29)])
     s.line(INK, [(42, 29), (42, 31)], width=0.8)
-    return s
+    return s.placed(0.95, 2, 1.5)
 
 
 def dog():
+    """Sitting up and facing us, so the stick across its mouth shows both its ends."""
     s = Sketch('dog')
     spot = BLACK
-    stick = (156, 100, 46)
+    stick = (170, 108, 50)
+    wood = (226, 184, 120)
     red = (222, 40, 40)
-    s.curve(WHITE, [(12, 59), (5, 58), (2, 52)], width=3.2)  # tail on the ground
-    s.poly(SHADOW_WHITE, [(40, 36), (45.5, 36), (45.5, 58), (40.5, 58)])  # far front leg
-    s.ellipse(SHADOW_WHITE, 45, 59.5, 4, 2.2)
-    s.blob(WHITE, [(28, 23), (38, 23), (44, 29), (44, 38), (40, 46), (30, 56), (14, 60), (8, 54),
-                   (10, 42), (18, 32)], name='body')
-    s.blob(spot, [(24, 29), (29, 28), (30, 33), (25, 35)], clip='body')
-    s.ellipse(WHITE, 18, 47, 11, 11, outline=True, name='haunch')
-    s.blob(spot, [(11, 40), (17, 38), (18, 44), (12, 46)], clip='haunch')
-    s.blob(spot, [(20, 49), (25, 48), (26, 53), (21, 54)], clip='haunch')
-    s.ellipse(WHITE, 22, 59.5, 9, 2.6, outline=True)  # hind paw
-    s.poly(WHITE, [(32.5, 34), (39.5, 34), (39, 57), (34, 57)], outline=True, name='leg')
-    s.blob(spot, [(34, 45), (38, 44), (38, 49), (34, 50)], clip='leg')
-    s.ellipse(WHITE, 37.5, 59, 5, 2.6, outline=True)  # front paw
-    s.ellipse(WHITE, 38, 31, 6, 7)  # chest, over the top of the leg
-    s.line(red, [(30, 24), (43, 28)], width=2.6, outline=True)  # collar
-    s.circle(WHITE, 40, 15, 10, outline=True, name='head')
-    s.blob(spot, [(42, 6), (47, 7), (47, 10), (43, 11)], clip='head')
-    # The stick crosses the mouth: snout above it, chin below it, ear over its far end.
-    s.blob(WHITE, [(44, 11), (54, 12), (60, 14), (61, 19), (56, 21), (44, 21)], outline=True)
-    s.ellipse(spot, 59.5, 14.5, 2.4, 2)  # nose
-    s.poly(stick, [(20, 20), (63, 20), (63, 24), (20, 24)], outline=True)
-    s.ellipse((206, 160, 100), 62.6, 22, 0.8, 1.6)
-    s.blob(WHITE, [(44, 25), (54, 25), (52, 28), (45, 28)], outline=True)  # chin
-    _eye(s, 45, 12, 2)
-    s.blob(spot, [(29, 9), (34, 6), (36, 11), (35, 22), (30, 26), (27, 17)], outline=True)  # ear
-    return s
+    s.curve(WHITE, [(46, 57), (53, 56), (57, 50), (56, 45)], width=3.4, outline=True)  # tail
+    s.blob(WHITE, [(32, 29), (41, 32), (46, 42), (47, 53), (42, 58), (22, 58), (17, 53), (18, 42),
+                   (23, 32)], name='body')
+    s.blob(spot, [(36, 44), (40, 43), (41, 47), (37, 48)], clip='body')
+    s.ellipse(WHITE, 18, 51, 7, 7.5, outline=True, name='left haunch')
+    s.ellipse(WHITE, 46, 51, 7, 7.5, outline=True, name='right haunch')
+    s.blob(spot, [(14, 46), (19, 45), (19, 50), (15, 51)], clip='left haunch')
+    s.blob(spot, [(48, 49), (52, 48), (52, 53), (48, 54)], clip='right haunch')
+    s.ellipse(WHITE, 13, 58, 5.5, 2.8, outline=True)  # hind paws
+    s.ellipse(WHITE, 51, 58, 5.5, 2.8, outline=True)
+    s.poly(WHITE, [(23.5, 38), (30, 38), (30, 57), (24, 57)], outline=True, name='left leg')
+    s.poly(WHITE, [(34, 38), (40.5, 38), (40, 57), (34, 57)], outline=True)
+    s.blob(spot, [(25, 46), (28, 45), (29, 49), (25, 50)], clip='left leg')
+    s.ellipse(WHITE, 27, 58, 4.8, 2.8, outline=True)  # front paws
+    s.ellipse(WHITE, 37, 58, 4.8, 2.8, outline=True)
+    s.line(red, [(21, 35), (32, 37.5), (43, 35)], width=2.6, outline=True)  # collar
+    s.ellipse((246, 200, 40), 32, 39.5, 1.8, 1.8, outline=True)  # tag
+    # Floppy ears hang beside the head; the stick passes in front of them.
+    s.blob(spot, [(21, 8), (16, 11), (11, 20), (12, 28), (17, 29), (21, 20)], outline=True)
+    s.blob(spot, [(43, 8), (48, 11), (53, 20), (52, 28), (47, 29), (43, 20)], outline=True)
+    s.ellipse(WHITE, 32, 19, 13, 12, outline=True, name='head')
+    s.blob(spot, [(33, 7), (40, 7), (42, 11), (36, 12)], clip='head')
+    s.ellipse(WHITE, 32, 26, 9, 6, outline=True)  # muzzle
+    s.ellipse(spot, 32, 22.8, 3.8, 2.7)  # nose
+    s.line(stick, [(8, 29.5), (56, 29.5)], width=3.4, outline=True)
+    s.ellipse(wood, 7.5, 29.5, 1.2, 1.7)  # cut ends
+    s.ellipse(wood, 56.5, 29.5, 1.2, 1.7)
+    s.ellipse(WHITE, 32, 33, 4.5, 1.8, outline=True)  # chin
+    _eye(s, 26, 15.5, 2.6)
+    _eye(s, 38, 15.5, 2.6)
+    return s.moved(0, -1)
 
 
 def rooster():
     s = Sketch('rooster')
     red = (226, 34, 36)
+    dark_red = (176, 20, 28)
     yellow = (244, 190, 36)
-    s.line(yellow, [(29, 50), (27, 59)], width=2.2)
-    s.line(yellow, [(38, 50), (39, 59)], width=2.2)
-    for x in (27, 39):
-        s.line(yellow, [(x - 5, 61), (x, 59), (x + 5, 61)], width=1.6)
-    s.blob(WHITE, [(20, 38), (10, 32), (3, 20), (4, 7), (12, 3), (20, 10), (24, 22), (26, 32)],
-           name='tail')
-    s.curve(SHADOW_WHITE, [(21, 34), (13, 26), (10, 14), (12, 6)], width=1.2, clip='tail')
-    s.curve(SHADOW_WHITE, [(24, 32), (19, 22), (17, 12)], width=1.2, clip='tail')
-    s.blob(WHITE, [(14, 38), (22, 30), (36, 30), (46, 30), (50, 40), (44, 50), (30, 53), (18, 48)],
+    tail = (34, 40, 48)
+    gloss = (36, 130, 110)
+    sheen = (70, 90, 190)
+    s.line(yellow, [(30, 50), (28, 58)], width=2.4)
+    s.line(yellow, [(38, 50), (39, 58)], width=2.4)
+    for x in (28, 39):
+        s.line(yellow, [(x - 5, 60), (x, 58), (x + 5, 60)], width=1.8)
+    # The tail: long sickle feathers rising from the rump and arching over backwards.
+    s.blob(tail, [(24, 38), (14, 40), (6, 34), (4, 22), (9, 10), (18, 5), (27, 8), (30, 16),
+                  (28, 26)], name='tail')
+    s.curve(gloss, [(26, 30), (24, 16), (17, 9), (10, 12), (7, 22), (9, 32)], width=1.8,
+            clip='tail')
+    s.curve(sheen, [(25, 34), (18, 22), (13, 20), (11, 28), (14, 36)], width=1.4, clip='tail')
+    s.curve(gloss, [(27, 24), (22, 14), (16, 13)], width=1.0, clip='tail')
+    s.blob(WHITE, [(16, 38), (24, 30), (36, 30), (47, 30), (51, 40), (45, 50), (31, 53), (20, 49)],
            name='body')
-    s.ellipse(SHADOW_WHITE, 30, 49, 14, 5, clip='body')
-    s.blob(WHITE, [(20, 36), (32, 34), (40, 40), (30, 46), (22, 44)], outline=True, name='wing')
-    s.curve(SHADOW_WHITE, [(24, 42), (31, 40), (37, 41)], width=1.2, clip='wing')
-    s.blob(WHITE, [(38, 34), (40, 22), (42, 12), (48, 8), (54, 10), (55, 18), (50, 26), (48, 36)])
-    s.blob(red, [(41, 10), (41, 4), (44, 6), (46, 1), (49, 5), (52, 2), (54, 7), (56, 6), (55, 11)],
-           outline=True)
-    s.blob(red, [(50, 18), (54, 19), (55, 25), (52, 28), (49, 24)], outline=True)  # wattles
-    s.poly(yellow, [(53, 12), (61, 15.5), (53, 18)], outline=True)
-    _eye(s, 49, 13, 1.7)
-    return s
+    s.ellipse(SHADOW_WHITE, 32, 50, 15, 5, clip='body')
+    s.blob(WHITE, [(22, 37), (33, 35), (41, 40), (32, 47), (24, 45)], outline=True, name='wing')
+    s.curve(SHADOW_WHITE, [(26, 43), (32, 41), (38, 41.5)], width=1.2, clip='wing')
+    s.blob(WHITE, [(38, 34), (40, 24), (42, 16), (48, 12), (54, 14), (55, 21), (51, 28), (49, 36)],
+           name='neck')
+    # A tall comb of five points from the beak back over the crown.
+    s.blob(red, [(41, 15), (40, 9), (43, 10), (43, 4), (46, 8), (48, 2), (50, 7), (53, 3),
+                 (54, 9), (57, 8), (56, 14), (49, 15)], outline=True)
+    s.poly(yellow, [(54, 16), (61, 19), (54, 22)], outline=True)  # beak
+    s.blob(red, [(51, 21), (55, 21), (56, 27), (53, 31), (50, 27)], outline=True)  # wattles
+    s.ellipse(dark_red, 53, 26, 1, 2.4)
+    _eye(s, 50, 16.5, 1.8)
+    return s.placed(0.93, 1.5, 3.5)
 
 
 def car():
@@ -246,24 +272,25 @@ def car():
     red = (224, 32, 30)
     dark_red = (168, 20, 24)
     glass = (150, 212, 244)
-    s.rect(BLACK, 6.5, 27, 9, 33)  # spoiler
-    s.rect(BLACK, 1.5, 25.5, 13, 28)
-    s.blob(red, [(2, 40), (4, 33), (12, 31), (24, 30), (31, 21), (40, 19), (47, 21), (53, 29),
-                 (61, 32), (63, 40), (62, 48), (2, 48)], name='body')
+    s.rect(BLACK, 7, 26, 10, 35)  # spoiler, on a strut standing on the boot lid
+    s.rect(BLACK, 3, 24.5, 15, 27.5)
+    s.blob(red, [(3, 40), (4, 34), (12, 31), (24, 30), (31, 21), (40, 19), (47, 21), (53, 29),
+                 (60, 32), (62.5, 38), (62.5, 45), (60, 48.5), (50, 49), (16, 49),
+                 (5, 48.5), (3, 46)], name='body')
     s.rect(dark_red, 0, 43, 64, 50, clip='body')
     s.poly(glass, [(30, 30), (34.5, 23), (40, 21.5), (40, 30)], outline=True)
     s.poly(glass, [(43, 21.5), (46.5, 23), (50.5, 30), (43, 30)], outline=True)
     s.line(INK, [(41.5, 31), (41.5, 43)], width=0.9)  # door
     s.line(INK, [(35, 33), (38, 33)], width=1.0)  # handle
-    s.ellipse((252, 226, 96), 60, 36, 2, 2.4, outline=True)  # headlight
-    s.rect((250, 120, 40), 2.5, 35, 5, 38.5, outline=True)  # rear light
+    s.ellipse((252, 226, 96), 59.5, 36, 2, 2.4, outline=True)  # headlight
+    s.rect((250, 120, 40), 3.5, 35, 6, 38.5, outline=True)  # rear light
     s.line((250, 206, 40), [(8, 37.5), (56, 38.5)], width=1.6)  # stripe
-    for x in (15, 50):
+    for x in (16, 49):
         s.circle(INK, x, 48, 9.5)
         s.circle((38, 38, 40), x, 48, 8.5)
         s.circle((200, 200, 210), x, 48, 4.5)
         s.circle((110, 110, 122), x, 48, 1.6)
-    return s
+    return s.placed(0.94, 2, 4.5)
 
 
 def motorbike():
@@ -295,13 +322,13 @@ def motorbike():
     s.circle(silver, 49, 21, 4.2, outline=True)  # headlight
     s.circle((255, 246, 176), 49.6, 21, 3)
     s.line(BLACK, [(43, 18), (40, 12), (35, 11)], width=2.2, outline=True)  # handlebar
-    return s
+    return s.placed(0.91, 3.1, 5.9)
 
 
 # File id, name shown on the contact sheet, drawing.
 SMALL_PICTURES = [
     (11000, 'rabbit', rabbit),
-    (11001, 'cow', cow),
+    (11001, 'cow', grazing_cow),
     (11002, 'duck', duck),
     (11003, 'cat', cat),
     (11004, 'dog', dog),

@@ -101,15 +101,20 @@ class Sketch:
 
     def moved(self, dx, dy):
         """The same drawing shifted, e.g. to centre it in an icon."""
+        return self.placed(1.0, dx, dy)
+
+    def placed(self, scale, dx, dy):
+        """The same drawing scaled about the box's top-left corner, then shifted: a drawing
+        sketched freely can so be fitted inside the margin the game needs."""
         out = Sketch(self.name)
         for shape in self.shapes:
             if shape.kind == 'ellipse':
                 cx, cy, rx, ry, rot = shape.geom
-                geom = (cx + dx, cy + dy, rx, ry, rot)
+                geom = (cx * scale + dx, cy * scale + dy, rx * scale, ry * scale, rot)
             else:
-                geom = [(x + dx, y + dy) for x, y in shape.geom]
-            out.shapes.append(Shape(shape.kind, shape.color, geom, shape.width, shape.outline,
-                                    shape.name, shape.clip))
+                geom = [(x * scale + dx, y * scale + dy) for x, y in shape.geom]
+            out.shapes.append(Shape(shape.kind, shape.color, geom, shape.width * scale,
+                                    shape.outline, shape.name, shape.clip))
         return out
 
     def _add(self, shape):

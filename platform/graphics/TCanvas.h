@@ -51,6 +51,11 @@ class TCanvas {
   // Scales the whole of `source` into `dest` by repeating or dropping whole rows and columns,
   // sampling source pixel centres. Transparency is honoured as in Draw.
   void StretchDraw(const TRect& dest, const TBitmap& source);
+  // Scales the whole of `source` into `dest` smoothly: each pixel blends the four source pixels
+  // around the point it samples (bilinear filtering, pixel centres aligned), so soft shapes stay
+  // soft when enlarged. Opaque whatever the source's transparency; at the source's own size it
+  // copies exactly. `source` must not be this canvas's own bitmap.
+  void SmoothStretchDraw(const TRect& dest, const TBitmap& source);
   // Copies `sourceRect` of `source` onto `dest` of this canvas (same size: a plain copy).
   void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
 

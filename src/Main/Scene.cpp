@@ -27,12 +27,12 @@ void TMainWindow::BuildBackground() {
 }
 
 // A screen no larger than the picture shows its top-left part; a larger one shows all of it
-// stretched to exactly the screen's size.
+// smoothly stretched to exactly the screen's size.
 void TMainWindow::CoverMonitor(const TRect& monitor, const TBitmap& picture) {
   TCanvas& layer = *BackgroundBitmap->Canvas();
   const int pictureWidth = Scaled(picture.Width()), pictureHeight = Scaled(picture.Height());
   if (monitor.Width() > pictureWidth || monitor.Height() > pictureHeight) {
-    layer.StretchDraw(monitor, picture);
+    layer.SmoothStretchDraw(monitor, picture);
     return;
   }
   layer.SetClipRect(monitor);

@@ -11,7 +11,7 @@
 
 // The background picture as the toy shows it on a window of `width` x `height` with a scene
 // `scale` times as big: the picture at `scale` times its size from the top-left when the window
-// is no larger, otherwise stretched to exactly the window's size.
+// is no larger, otherwise smoothly stretched to exactly the window's size.
 inline std::unique_ptr<TBitmap> ExpectedBackground(int width, int height, int scale = 1) {
   auto picture = std::make_unique<TBitmap>();
   picture->LoadFromResourceID(10000);
@@ -21,7 +21,7 @@ inline std::unique_ptr<TBitmap> ExpectedBackground(int width, int height, int sc
   }
   auto stretched = std::make_unique<TBitmap>();
   stretched->SetSize(width, height);
-  stretched->Canvas()->StretchDraw({0, 0, width, height}, *picture);
+  stretched->Canvas()->SmoothStretchDraw({0, 0, width, height}, *picture);
   return stretched;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -90,6 +91,12 @@ class PictureFile : public testing::TestWithParam<PictureCase> {
     bmp_.data = readFile(GetParam().file);
     ASSERT_GE(bmp_.data.size(), 54u) << GetParam().file << " is missing or truncated";
   }
+  // Decoding pixels is only safe once the layout is the expected one.
+  bool Decodable() const {
+    const PictureCase& c = GetParam();
+    return bmp_.width() == c.width && bmp_.height() == c.height && bmp_.bits() == c.bits &&
+           bmp_.pixelOffset() + strideOf(c.width, c.bits) * c.height == bmp_.data.size();
+  }
   Bmp bmp_;
 };
 
@@ -123,10 +130,7 @@ TEST_P(PictureFile, HeaderMatchesTheLoader) {
 
 TEST_P(PictureFile, TransparencyRules) {
   const PictureCase& c = GetParam();
-  // Decoding pixels is only safe once the layout is the expected one.
-  ASSERT_TRUE(bmp_.width() == c.width && bmp_.height() == c.height && bmp_.bits() == c.bits &&
-              bmp_.pixelOffset() + strideOf(c.width, c.bits) * c.height == bmp_.data.size())
-      << "unexpected layout, see HeaderMatchesTheLoader";
+  ASSERT_TRUE(Decodable()) << "unexpected layout, see HeaderMatchesTheLoader";
   const int w = c.width, h = c.height;
   const int corners[4][2] = {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}};
   if (!c.transparent) {
@@ -151,6 +155,24 @@ TEST_P(PictureFile, TransparencyRules) {
     }
   }
   EXPECT_GT(subject, w * h / 4) << "the subject should fill most of the square";
+}
+
+// A subject touching its cell's edge looks cut off; two pixels keep it whole, outline included.
+TEST_P(PictureFile, SubjectKeepsClearOfEveryEdge) {
+  const PictureCase& c = GetParam();
+  if (!c.transparent) GTEST_SKIP() << "the title screen fills the screen";
+  ASSERT_TRUE(Decodable()) << "unexpected layout, see HeaderMatchesTheLoader";
+  constexpr int kMargin = 2;
+  int inMargin = 0;
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const int edge = std::min({x, y, c.width - 1 - x, c.height - 1 - y});
+      if (edge < kMargin && bmp_.pixel(x, y) != kFuchsia && inMargin++ < 5) {
+        ADD_FAILURE() << "subject pixel at " << x << "," << y << ", " << edge << " from the edge";
+      }
+    }
+  }
+  EXPECT_EQ(inMargin, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Committed, PictureFile, testing::ValuesIn(kPictures),
