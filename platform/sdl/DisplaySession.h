@@ -31,6 +31,8 @@ class TDisplaySession {
   virtual const char* Name() const = 0;
   // The logical resolution the desktop asks programs to draw at; 0 when it sets none.
   virtual int LogicalPixelsPerInch() = 0;
+  // A window of the program's has just been created.
+  virtual void WindowCreated(SDL_Window* window) = 0;
   // A window asked to cover the whole screen has just been shown.
   virtual void CoverScreen(SDL_Window* window, int width, int height) = 0;
   // Keeps `window` (of its own `size`) above `owner`, both shown, once one of them has just

@@ -8,6 +8,7 @@
 
 #include "SdlKeyMap.h"
 #include "TSdlBackend.h"
+#include "X11Guard.h"
 #include "backend/Windows1252.h"
 
 namespace {
@@ -49,6 +50,7 @@ void TSdlBackend::Translate(const SDL_Event& event) {
     case SDL_SYSWMEVENT:
       // Comes just before the key and text events SDL makes of the same server event.
       session_->Observe(*event.syswm.msg);
+      if (guard_) guard_->Notice(*event.syswm.msg);
       break;
     default:
       break;
@@ -61,6 +63,7 @@ void TSdlBackend::TranslateKey(const SDL_KeyboardEvent& key) {
   const bool down = key.type == SDL_KEYDOWN;
   TShiftState shift = ShiftStateOf(key.keysym.mod) & ~ssAlt;
   if (session_->AltHeld(key.keysym.mod)) shift |= ssAlt;
+  if (key.type == SDL_KEYDOWN) altAtKeyDown_ = (shift & ssAlt) != 0;
   const TBackendEvent event{.Kind = down ? Kind::KeyDown : Kind::KeyUp,
                             .Window = HandleOf(key.windowID),
                             .Key = code,
@@ -79,8 +82,10 @@ void TSdlBackend::TranslateKey(const SDL_KeyboardEvent& key) {
 }
 
 void TSdlBackend::TranslateText(const SDL_TextInputEvent& text) {
-  // Alt with a key types nothing on the toy's keyboard model; AltGr still types.
-  if (session_->AltHeld(SDL_GetModState())) return;
+  // Alt with a key types nothing on the toy's keyboard model; AltGr still types. The text
+  // follows the key-down that typed it, and SDL's own modifier state may already have moved
+  // on to keys read after it.
+  if (altAtKeyDown_) return;
   const TWindowHandle window = HandleOf(text.windowID);
   for (char c : Utf8ToWindows1252(text.text)) {
     Queue({.Kind = Kind::Char, .Window = window, .Char = c});

@@ -7,20 +7,33 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SdlEnvironment.h"
 #include "SdlKeyMap.h"
+#include "X11Guard.h"
 #include "backend/Windows1252.h"
 #include "graphics/Exceptions.h"
 #include "graphics/IcoImage.h"
 #include "graphics/TBitmap.h"
 
 TSdlBackend::TSdlBackend(TDisplayServer server) {
+  // A driver that shows nothing would leave the toy running unseen, holding nothing.
+  if (const std::string refusal = VideoDriverRefusal(std::getenv("SDL_VIDEODRIVER"));
+      !refusal.empty()) {
+    throw ENoDisplay(refusal);
+  }
+  // Each of these keeps the child in the toy or keeps it working: none may be switched off
+  // from the environment.
   // A click that gives a window the focus still counts as a click.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  InsistOnHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The toolkit decides when the program ends, not the last window closing.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  InsistOnHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  InsistOnHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // A window holding the keyboard gets Alt+Tab as a plain key instead of being minimised.
-  SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+  InsistOnHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+  InsistOnHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // SDL would let go of the pointer, the whole program's hold on it, as it finishes reading a
+  // button's release, after the hold has been taken back: the back end captures it itself.
+  InsistOnHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   session_ = TDisplaySession::Open(server);
   // A toy that nobody touches for a while must not fade to black under the child's eyes (on
   // Wayland, SDL asks the compositor to keep every window of the program awake).
@@ -30,6 +43,7 @@ TSdlBackend::TSdlBackend(TDisplayServer server) {
 }
 
 TSdlBackend::~TSdlBackend() {
+  guard_.reset();
   for (auto& [handle, window] : windows_) SDL_DestroyWindow(window.Sdl);
   session_.reset();
   SDL_Quit();
@@ -64,6 +78,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   const SDL_Rect at = InitialGeometry(params);
   SDL_Window* sdl = SDL_CreateWindow(params.Caption.c_str(), at.x, at.y, at.w, at.h, flags);
   if (!sdl) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
+  session_->WindowCreated(sdl);
   if (params.CenterOnScreen) {
     // Centred on the primary screen, but never pushed off its top-left corner.
     int wx = 0, wy = 0;
@@ -71,6 +86,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
     if (wx < 0 || wy < 0) SDL_SetWindowPosition(sdl, std::max(wx, 0), std::max(wy, 0));
   }
   if (SDL_Window* owner = SdlWindow(params.Owner)) SDL_SetWindowModalFor(sdl, owner);
+  if (params.Maximized && params.StayOnTop) X11PrepareFullScreenOnEveryDesktop(sdl);
   const TWindowHandle handle = nextHandle_++;
   windows_[handle] = Window{sdl, params};
   return handle;
@@ -89,7 +105,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle handle) {
   auto it = windows_.find(handle);
   if (it == windows_.end()) return;
   if (captureWindow_ == handle) captureWindow_ = 0;
-  if (keyboardHolder_ == handle) keyboardHolder_ = 0;
+  if (keyboardHolder_ == handle) HoldKeyboard(0);
   SDL_DestroyWindow(it->second.Sdl);
   windows_.erase(it);
 }
@@ -137,7 +153,17 @@ void TSdlBackend::HoldKeyboard(TWindowHandle handle) {
     SDL_SetWindowKeyboardGrab(previous, SDL_FALSE);
   }
   keyboardHolder_ = handle;
+  // The window that holds the keyboard is the one the child must not leave.
+  guard_ = X11Guard::For(SdlWindow(handle));
   TakeKeyboardBack();
+  KeepGuard();
+}
+
+void TSdlBackend::KeepGuard() {
+  if (!guard_) return;
+  std::vector<SDL_Window*> own;
+  for (const auto& [handle, window] : windows_) own.push_back(window.Sdl);
+  guard_->Enforce(own);
 }
 
 void TSdlBackend::TakeKeyboardBack() {
@@ -156,6 +182,7 @@ void TSdlBackend::TakeKeyboardBack() {
   // Setting a grab already set does nothing, hence off and on.
   SDL_SetWindowKeyboardGrab(focused, SDL_FALSE);
   SDL_SetWindowKeyboardGrab(focused, SDL_TRUE);
+  if (guard_) guard_->HoldsMayBeLost();
 }
 
 TSize TSdlBackend::ClientSize(TWindowHandle handle) {
@@ -222,6 +249,7 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
     // manager put it: only then is it right to judge whether the keyboard left the program.
     if (windowEventsSeen_) TakeKeyboardBack();
     windowEventsSeen_ = false;
+    KeepGuard();
     return false;
   }
   event = pending_.front();
@@ -231,6 +259,9 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
 
 void TSdlBackend::WaitEvent(std::uint32_t timeoutMs) {
   if (!pending_.empty()) return;
+  if (const std::uint32_t retry = guard_ ? guard_->RetryDelayMs() : 0) {
+    timeoutMs = std::min(timeoutMs, retry);
+  }
   if (timeoutMs == UINT32_MAX) {
     SDL_WaitEvent(nullptr);
   } else {

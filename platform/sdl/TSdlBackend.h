@@ -13,6 +13,8 @@
 #include "DisplaySession.h"
 #include "backend/TBackend.h"
 
+class X11Guard;
+
 // Real windows on the desktop, through SDL's video subsystem.
 class TSdlBackend : public TBackend {
  public:
@@ -67,6 +69,8 @@ class TSdlBackend : public TBackend {
   // move put it.
   void QueuePointerPosition(TWindowHandle window);
   void TakeKeyboardBack();
+  // After each burst of events: whatever the child could have left by is taken back.
+  void KeepGuard();
 
   std::unique_ptr<TDisplaySession> session_;
   std::map<TWindowHandle, Window> windows_;
@@ -77,6 +81,9 @@ class TSdlBackend : public TBackend {
   std::set<TKeyCode> keysDown_;
   TWindowHandle captureWindow_ = 0;
   TWindowHandle keyboardHolder_ = 0;
+  std::unique_ptr<X11Guard> guard_;
   bool windowEventsSeen_ = false;
+  // Whether Alt itself, not AltGr, was held at the latest key-down.
+  bool altAtKeyDown_ = false;
   int pixelsPerInch_ = 96;
 };

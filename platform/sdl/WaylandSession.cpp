@@ -5,7 +5,10 @@
 #include <string>
 
 #include "SdlKeyMap.h"
-#include "forms/FormTypes.h"
+#include "WaylandKeymapWatch.h"
+#include "backend/InputTypes.h"
+// SDL's platform header last: it brings in the Wayland client headers.
+#include <SDL_syswm.h>
 
 TWaylandSession::TWaylandSession() {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "wayland", SDL_HINT_OVERRIDE);
@@ -19,8 +22,21 @@ TWaylandSession::TWaylandSession() {
   }
 }
 
+TWaylandSession::~TWaylandSession() = default;
+
+void TWaylandSession::WindowCreated(SDL_Window* window) {
+  if (keymap_) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND) {
+    keymap_ = std::make_unique<TWaylandKeymapWatch>(info.info.wl.display);
+  }
+}
+
 bool TWaylandSession::AltHeld(Uint16 sdlModifiers) const {
-  return (ShiftStateOf(sdlModifiers) & ssAlt) != 0;
+  if (sdlModifiers & KMOD_LALT) return true;
+  const bool altGr = (sdlModifiers & KMOD_MODE) || (keymap_ && keymap_->RightAltIsAltGr());
+  return (sdlModifiers & KMOD_RALT) && !altGr;
 }
 
 bool TWaylandSession::KeepAbove(SDL_Window* window, TSize size, SDL_Window* owner,

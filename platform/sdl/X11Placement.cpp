@@ -5,9 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-namespace {
-
-bool WindowManagerRunning(Display* display) {
+bool X11WindowManagerRunning(Display* display) {
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
   Atom type = None;
@@ -21,14 +19,12 @@ bool WindowManagerRunning(Display* display) {
   return running;
 }
 
-}  // namespace
-
 void CoverScreenWithoutWindowManager(SDL_Window* window, int width, int height) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   Display* display = info.info.x11.display;
-  if (WindowManagerRunning(display)) return;
+  if (X11WindowManagerRunning(display)) return;
   XMoveResizeWindow(display, info.info.x11.window, 0, 0, unsigned(width), unsigned(height));
   XRaiseWindow(display, info.info.x11.window);
   XFlush(display);

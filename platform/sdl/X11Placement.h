@@ -3,6 +3,11 @@
 
 #include <SDL.h>
 
+typedef struct _XDisplay Display;
+
+// Whether a window manager (one that follows the desktop conventions) runs on `display`.
+bool X11WindowManagerRunning(Display* display);
+
 // With no window manager, SDL asks for full-screen through hints nobody reads and the X window
 // keeps its design size. Places `window` over the whole screen itself in that case; with a
 // window manager it does nothing, as the manager honours the request.

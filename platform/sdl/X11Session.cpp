@@ -10,7 +10,7 @@
 #include "X11Placement.h"
 #include "X11Resources.h"
 #include "X11Visual.h"
-#include "forms/FormTypes.h"
+#include "backend/InputTypes.h"
 // Xlib's macros last: they would break the headers above.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

@@ -13,6 +13,7 @@ class TX11Session : public TDisplaySession {
 
   const char* Name() const override { return "x11"; }
   int LogicalPixelsPerInch() override;
+  void WindowCreated(SDL_Window*) override {}
   void CoverScreen(SDL_Window* window, int width, int height) override;
   bool KeepAbove(SDL_Window* window, TSize size, SDL_Window* owner, bool ownerJustShown) override;
   void Observe(const SDL_SysWMmsg& message) override;

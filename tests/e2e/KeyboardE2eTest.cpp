@@ -14,18 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::unique_ptr<TBitmap> ShapeSprite(TShapeKind kind, TColor color) {
-  auto sprite = std::make_unique<TBitmap>();
-  sprite->SetSize(64, 64);
-  TCanvas& canvas = *sprite->Canvas();
-  canvas.Brush.Color = clFuchsia;
-  canvas.FillRect({0, 0, 64, 64});
-  canvas.Pen.Color = canvas.Brush.Color = color;
-  if (kind == TShapeKind::Square) canvas.Rectangle(0, 0, 64, 64);
-  if (kind == TShapeKind::Disc) canvas.Ellipse(0, 0, 64, 64);
-  return sprite;
-}
-
 std::unique_ptr<TBitmap> EmptySprite() {
   auto sprite = std::make_unique<TBitmap>();
   sprite->SetSize(64, 64);

@@ -54,6 +54,22 @@ TEST(RobustnessE2e, WithNoDisplayItSaysSoInOneLineAndExitsWithStatusOne) {
   }
 }
 
+TEST(RobustnessE2e, AVideoDriverThatShowsNothingIsRefusedInOneLine) {
+  // A display is there: only the driver asked for would keep the toy from it.
+  XSession x(XSession::Options{});
+  setenv("DISPLAY", x.DisplayName().c_str(), 1);
+  for (const char* driver : {"dummy", "offscreen", "x11,dummy"}) {
+    SCOPED_TRACE(driver);
+    const Outcome outcome = RunWithout("SDL_VIDEODRIVER", driver);
+    ASSERT_TRUE(WIFEXITED(outcome.status));
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 1);
+    EXPECT_NE(outcome.stderrText.find("SDL_VIDEODRIVER"), std::string::npos) << outcome.stderrText;
+    EXPECT_EQ(std::count(outcome.stderrText.begin(), outcome.stderrText.end(), '\n'), 1)
+        << outcome.stderrText;
+  }
+  unsetenv("DISPLAY");
+}
+
 TEST(RobustnessE2e, TheDisplayGoingAwayEndsTheProgramWithStatusZero) {
   PimboSession pimbo;
   ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();

@@ -65,6 +65,8 @@ XSession::XSession(Options options) {
 XSession::~XSession() {
   for (pid_t pid : launched_) {
     if (IsRunning(pid)) {
+      // The whole group: a window manager may have started helpers of its own.
+      kill(-pid, SIGKILL);
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
@@ -104,6 +106,7 @@ pid_t XSession::StartServer(const Options& options) {
 pid_t XSession::Launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   const pid_t pid = fork();
   if (pid == 0) {
+    setpgid(0, 0);
     setenv("DISPLAY", displayName_.c_str(), 1);
     for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
     const int log = open(logPath_.c_str(), O_WRONLY | O_APPEND);

@@ -52,6 +52,19 @@ inline std::unique_ptr<TBitmap> ReferenceCharacter(char c, TColor color, int hei
   return bitmap;
 }
 
+// A square or a disc filling the sprite, as the screen shows a digit's shape.
+inline std::unique_ptr<TBitmap> ShapeSprite(TShapeKind kind, TColor color) {
+  auto sprite = std::make_unique<TBitmap>();
+  sprite->SetSize(64, 64);
+  TCanvas& canvas = *sprite->Canvas();
+  canvas.Brush.Color = clFuchsia;
+  canvas.FillRect({0, 0, 64, 64});
+  canvas.Pen.Color = canvas.Brush.Color = color;
+  if (kind == TShapeKind::Square) canvas.Rectangle(0, 0, 64, 64);
+  if (kind == TShapeKind::Disc) canvas.Ellipse(0, 0, 64, 64);
+  return sprite;
+}
+
 namespace sprite_looks {
 
 struct TCorner {

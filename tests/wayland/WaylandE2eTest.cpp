@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program on a real Wayland compositor (sway, headless): natively through SDL's
+// Wayland driver, and forced to X11 through the compositor's XWayland, as a parent could
+// start it. Keys come from one virtual keyboard that stays for the whole test, the pointer from
+// the compositor's seat commands, pixels from grim.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <iostream>
+#include <regex>
+
+#include "SwaySession.h"
+#include "e2e/ImageFiles.h"
+#include "support/ExpectedScene.h"
+#include "unit/toy/SpriteLooks.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Driver { Native, XWayland };
+
+std::string DriverName(const testing::TestParamInfo<Driver>& info) {
+  return info.param == Driver::Native ? "Native" : "XWayland";
+}
+
+constexpr TPoint Pointer{150, 600};
+constexpr TPoint SpriteAt{Pointer.x - 32, Pointer.y - 32};
+constexpr TRect Around{60, 510, 260, 700};
+constexpr TRect Middle{300, 260, 720, 500};
+constexpr TRect Bottom{0, SwaySession::Height - 8, SwaySession::Width, SwaySession::Height};
+
+// The toy started in its own sway session as a parent would start it, and waited for until its
+// first frame covers the screen.
+class ToyOnSway {
+ public:
+  ToyOnSway(Driver driver, const std::string& layout = "us") : sway_(layout) {
+    background_ = ExpectedBackground(SwaySession::Width, SwaySession::Height);
+    rabbit_ = TransparentResource(11000);
+    if (!sway_.Ready()) return;
+    // A window that appears under the pointer gets a move at once; with the pointer where the
+    // rabbit starts, it stays put either way.
+    sway_.MovePointer(64, 64);
+    std::vector<std::string> argv = {PIMBO_BINARY};
+    if (driver == Driver::XWayland) argv.push_back("--x11");
+    pid_ = sway_.Launch(argv);
+    ready_ = WaitUntil([&] { return Differences(Bottom, {32, 32}, *rabbit_).empty(); }, 20s);
+  }
+
+  SwaySession& Sway() { return sway_; }
+  bool Ready() const { return ready_; }
+  std::string Problem() { return sway_.Problem() + Differences(Bottom, {32, 32}, *rabbit_); }
+  bool Running() { return sway_.IsRunning(pid_); }
+  const TBitmap& Background() const { return *background_; }
+  const TBitmap& Rabbit() const { return *rabbit_; }
+
+  std::string Differences(const TRect& area, TPoint at, const TBitmap& sprite,
+                          const TBitmap* background = nullptr) {
+    auto shown = sway_.Grab(area);
+    return SceneDifferences(*shown, area, background ? *background : *background_, sprite, at);
+  }
+  bool ShowsWithin(const TRect& area, TPoint at, const TBitmap& sprite,
+                   std::chrono::milliseconds timeout = 5s) {
+    return WaitUntil([&] { return Differences(area, at, sprite).empty(); }, timeout);
+  }
+  // Empty when the sprite, where the pointer keeps it, shows `sprite` over the background.
+  std::string SpriteShows(const TBitmap& sprite) {
+    ShowsWithin(Around, SpriteAt, sprite);
+    return Differences(Around, SpriteAt, sprite);
+  }
+  // Types a letter, which closes the intro window, then keeps the sprite at Pointer.
+  bool CloseIntro() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      sway_.Tap("x");
+      if (ShowsWithin(Middle, {-100, -100}, *rabbit_, 3s)) break;
+    }
+    sway_.MovePointer(Pointer.x, Pointer.y);
+    return ShowsWithin(Around, SpriteAt, *rabbit_) && ShowsWithin(Middle, {-100, -100}, *rabbit_);
+  }
+  // Alt+F4 as a person types it; true when the toy then ends with status 0.
+  bool QuitsOnAltF4() {
+    sway_.Key("Alt_L", true);
+    sway_.Tap("F4");
+    sway_.Key("Alt_L", false);
+    int status = -1;
+    return sway_.WaitForExit(pid_, 5s, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  // Whether the toy's window is still the full-screen window of the focused workspace.
+  bool FullScreenInFront() {
+    static const std::regex fullScreen(R"re("fullscreen_mode":\s*1)re");
+    return sway_.FocusedWorkspace() == "1" &&
+           std::regex_search(sway_.Sway({"-t", "get_tree", "--raw"}), fullScreen) &&
+           Differences(Bottom, {-100, -100}, *rabbit_).empty();
+  }
+
+ private:
+  SwaySession sway_;
+  std::unique_ptr<TBitmap> background_;
+  std::unique_ptr<TBitmap> rabbit_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+// Whether the screen shows `intro` exactly, at most 40 pixels from `centred`.
+bool IntroNear(SwaySession& sway, const TBitmap& intro, TPoint centred) {
+  constexpr int slack = 40;
+  const TRect area{centred.x - slack, centred.y - slack, centred.x + intro.Width() + slack,
+                   centred.y + intro.Height() + slack};
+  auto shown = sway.Grab(area);
+  for (int dy = 0; dy <= 2 * slack; ++dy) {
+    for (int dx = 0; dx <= 2 * slack; ++dx) {
+      bool same = true;
+      for (int y = 0; same && y < intro.Height(); ++y) {
+        for (int x = 0; same && x < intro.Width(); ++x) {
+          same = shown->Canvas()->Pixel(dx + x, dy + y) == intro.Canvas()->Pixel(x, y);
+        }
+      }
+      if (same) return true;
+    }
+  }
+  return false;
+}
+
+class WaylandE2e : public testing::TestWithParam<Driver> {};
+
+TEST_P(WaylandE2e, StartsFullScreenWithTheIntroAndPlaysAsOnX11) {
+  ToyOnSway toy(GetParam());
+  ASSERT_TRUE(toy.Ready()) << toy.Problem() << toy.Sway().Log();
+  SwaySession& sway = toy.Sway();
+
+  // The intro window above the full-screen main window, in the middle: the compositor places
+  // it, so it is looked for near the centre.
+  auto expected = LoadBmp(PIMBO_INTRO_REFERENCE);
+  ASSERT_TRUE(expected);
+  const TPoint centred{(SwaySession::Width - 449) / 2, (SwaySession::Height - 268) / 2};
+  EXPECT_TRUE(WaitUntil([&] { return IntroNear(sway, *expected, centred); })) << WriteForInspection(
+      *sway.Grab({0, 0, SwaySession::Width, SwaySession::Height}), expected.get(), "wayland-intro");
+
+  ASSERT_TRUE(toy.CloseIntro());
+  // The sprite follows the pointer.
+  sway.MovePointer(700, 400);
+  EXPECT_TRUE(toy.ShowsWithin({600, 300, 800, 500}, {668, 368}, toy.Rabbit()));
+  sway.MovePointer(Pointer.x, Pointer.y);
+  EXPECT_EQ(toy.SpriteShows(toy.Rabbit()), "");
+
+  sway.Tap("F3");
+  EXPECT_EQ(toy.SpriteShows(*TransparentResource(11003)), "") << "F3 shows the cat";
+  // The digit draws a black square, which the character '1' replaces in the next colour.
+  sway.Tap("1");
+  EXPECT_EQ(toy.SpriteShows(*ReferenceCharacter('1', clWhite, 64)), "");
+  sway.Tap("a");
+  EXPECT_EQ(toy.SpriteShows(*ReferenceCharacter('A', clYellow, 64)), "");
+  sway.Tap("space");
+  auto letterB = ReferenceCharacter('B', clGreen, 64);
+  EXPECT_EQ(toy.SpriteShows(*letterB), "");
+
+  // A stamp, then Escape: the stamp goes, the sprite stays.
+  sway.Click();
+  sway.MovePointer(400, 600);
+  const TRect both{60, 510, 500, 700};
+  TBitmap stamped;
+  stamped.SetSize(SwaySession::Width, SwaySession::Height);
+  stamped.Canvas()->Draw(0, 0, toy.Background());
+  letterB->Transparent = true;
+  letterB->TransparentMode = tmFixed;
+  stamped.Canvas()->Draw(SpriteAt.x, SpriteAt.y, *letterB);
+  EXPECT_TRUE(WaitUntil([&] {
+    return toy.Differences(both, {368, 568}, *letterB, &stamped).empty();
+  })) << toy.Differences(both, {368, 568}, *letterB, &stamped);
+  sway.Tap("Escape");
+  EXPECT_TRUE(toy.ShowsWithin(both, {368, 568}, *letterB))
+      << toy.Differences(both, {368, 568}, *letterB);
+  sway.MovePointer(Pointer.x, Pointer.y);
+
+  sway.Tap("F4");
+  EXPECT_EQ(toy.SpriteShows(*TransparentResource(11004)), "") << "F4 alone shows the dog";
+  // Alt's key-down steps to the rooster; Alt+a types nothing.
+  sway.Key("Alt_L", true);
+  sway.Tap("a");
+  sway.Key("Alt_L", false);
+  EXPECT_EQ(toy.SpriteShows(*TransparentResource(11005)), "");
+  EXPECT_TRUE(toy.Running());
+  EXPECT_TRUE(toy.QuitsOnAltF4()) << toy.Sway().Log();
+}
+
+TEST_P(WaylandE2e, FrenchLayoutWithAltGr) {
+  ToyOnSway toy(GetParam(), "fr");
+  ASSERT_TRUE(toy.Ready()) << toy.Problem() << toy.Sway().Log();
+  ASSERT_TRUE(toy.CloseIntro());
+  SwaySession& sway = toy.Sway();
+  // The digit keys give digit codes whatever they type: 'é' is ignored, the disc stays.
+  sway.Tap("eacute");
+  EXPECT_EQ(toy.SpriteShows(*ShapeSprite(TShapeKind::Disc, clBlack)), "");
+  // Letters follow the layout.
+  sway.Tap("a");
+  EXPECT_EQ(toy.SpriteShows(*ReferenceCharacter('A', clWhite, 64)), "");
+  // AltGr is not Alt: it still types, here '@' on the key of digit 0.
+  sway.Tap("ISO_Level3_Shift+agrave");
+  EXPECT_EQ(toy.SpriteShows(*ReferenceCharacter('@', clYellow, 64)), "");
+  // Nor does AltGr with F4 quit: F4 shows the dog.
+  sway.Tap("ISO_Level3_Shift+F4");
+  EXPECT_EQ(toy.SpriteShows(*TransparentResource(11004)), "");
+  EXPECT_TRUE(toy.Running());
+  EXPECT_TRUE(toy.QuitsOnAltF4()) << toy.Sway().Log();
+}
+
+// sway's own default bindings, least harmful first: each is undone when it got through, so
+// that the next one meets the same state.
+TEST_P(WaylandE2e, CompositorShortcutsStayAwayFromTheChild) {
+  ToyOnSway toy(GetParam());
+  ASSERT_TRUE(toy.Ready()) << toy.Problem() << toy.Sway().Log();
+  ASSERT_TRUE(toy.CloseIntro());
+  SwaySession& sway = toy.Sway();
+  std::vector<std::string> leaked;
+  auto check = [&](const std::string& chord, const std::function<bool()>& through,
+                   const std::function<void()>& undo) {
+    ASSERT_TRUE(sway.Tap(chord)) << chord;
+    // Wait for what the compositor would do, if it does anything.
+    if (WaitUntil(through, 1500ms)) {
+      leaked.push_back(chord);
+      undo();
+    }
+  };
+  auto nothing = [] {};
+  check(
+      "Super_L+Return", [&] { return sway.Left("leaked-terminal"); }, nothing);
+  check(
+      "Super_L+d", [&] { return sway.Left("leaked-launcher"); }, nothing);
+  for (const char* digit : {"2", "5", "9"}) {
+    check(
+        std::string("Super_L+") + digit, [&] { return sway.FocusedWorkspace() != "1"; },
+        [&] {
+          sway.Sway({"workspace", "1"});
+        });
+  }
+  check(
+      "Super_L+f", [&] { return !toy.FullScreenInFront(); },
+      [&] {
+        sway.Sway({"fullscreen", "enable"});
+      });
+  check(
+      "Super_L+Shift_L+e", [&] { return sway.Running("swaynag"); }, [&] { sway.Stop("swaynag"); });
+  check(
+      "Super_L+Shift_L+q", [&] { return !toy.Running(); }, nothing);
+
+  std::string list;
+  for (const auto& chord : leaked) list += " " + chord;
+  RecordProperty("leaked", list);
+  if (GetParam() == Driver::XWayland) {
+    // What a parent meets when the toy runs through XWayland: the compositor does not honour
+    // an X11 program's keyboard hold. Shown, not failed: it cannot be held there.
+    std::cout << "shortcuts that reached sway through XWayland:" << (list.empty() ? " none" : list)
+              << "\n";
+    return;
+  }
+  EXPECT_EQ(list, "") << "these reached the compositor";
+  EXPECT_TRUE(toy.FullScreenInFront());
+  // The toy kept every key meanwhile, and still quits on Alt+F4.
+  sway.Tap("F3");
+  EXPECT_EQ(toy.SpriteShows(*TransparentResource(11003)), "");
+  EXPECT_TRUE(toy.QuitsOnAltF4()) << toy.Sway().Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sway, WaylandE2e, testing::Values(Driver::Native, Driver::XWayland),
+                         DriverName);
+
+}  // namespace
