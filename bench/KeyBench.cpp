@@ -3,7 +3,7 @@
 // the pixels on screen: the handlers, the drawing into the sprite and the paint that follows.
 #include <benchmark/benchmark.h>
 
-#include "ToySession.h"
+#include "support/ToySession.h"
 
 namespace {
 
@@ -15,13 +15,13 @@ struct TKeystroke {
 };
 
 void Keystrokes(benchmark::State& state, std::vector<TKeystroke> strokes) {
-  ToySession toy({1920, 1080});
+  TToySession toy({.Screen = {1920, 1080}, .Intro = TToyOptions::TIntro::Freed});
   std::size_t next = 0;
   for (auto _ : state) {
     const TKeystroke& stroke = strokes[next++ % strokes.size()];
     toy.Push({.Kind = Kind::KeyDown, .Key = stroke.Key});
     if (stroke.Char) toy.Push({.Kind = Kind::Char, .Char = stroke.Char});
-    toy.Turn();
+    toy.Pump();
   }
 }
 

@@ -4,8 +4,8 @@
 // the turn of the loop rather than one per move.
 #include <benchmark/benchmark.h>
 
-#include "../tests/monkey/EventMix.h"
-#include "ToySession.h"
+#include "support/EventMix.h"
+#include "support/ToySession.h"
 
 namespace {
 
@@ -15,13 +15,13 @@ constexpr TSize FullHd{1920, 1080};
 // every event is timed on the same running toy. A turn of the loop follows every 1 to 8 events,
 // as in the storm.
 void MonkeyMixPerEvent(benchmark::State& state) {
-  ToySession toy(FullHd);
+  TToySession toy({.Screen = FullHd, .Intro = TToyOptions::TIntro::Freed});
   TEventMix mix(0x5EED0001, {.FixedScreen = true, .AvoidAltF4 = true});
   std::uint32_t untilTurn = 1;
   for (auto _ : state) {
     const TMonkeyStep step = mix.Next({.Backend = toy.Backend(), .Main = MainWindow->Handle()});
     if (--untilTurn == 0 || step.EndsTurn) {
-      toy.Turn();
+      toy.Pump();
       untilTurn = 1 + mix.Random().Below(8);
     }
   }
@@ -36,7 +36,7 @@ BENCHMARK(MonkeyMixPerEvent)
 // of copies to the screen per burst, which must be 1.
 void PointerBurst(benchmark::State& state) {
   constexpr int Moves = 10000;
-  ToySession toy(FullHd);
+  TToySession toy({.Screen = FullHd, .Intro = TToyOptions::TIntro::Freed});
   auto& presents = toy.Backend().FindWindow(MainWindow->Handle())->Presents;
   std::size_t copies = 0;
   int step = 0;
@@ -49,7 +49,7 @@ void PointerBurst(benchmark::State& state) {
     }
     presents.clear();
     state.ResumeTiming();
-    toy.Turn();
+    toy.Pump();
     copies += presents.size();
   }
   state.counters["presents_per_burst"] =

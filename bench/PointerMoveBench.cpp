@@ -3,12 +3,13 @@
 // invalidation and the paint that follows. It must not grow with the screen size.
 #include <benchmark/benchmark.h>
 
-#include "ToySession.h"
+#include "support/ToySession.h"
 
 namespace {
 
 void PointerMove(benchmark::State& state) {
-  ToySession toy({int(state.range(0)), int(state.range(1))});
+  TToySession toy(
+      {.Screen = {int(state.range(0)), int(state.range(1))}, .Intro = TToyOptions::TIntro::Freed});
   int step = 0;
   for (auto _ : state) {
     // A small circle-ish walk, as a hand moves a mouse.
@@ -16,7 +17,7 @@ void PointerMove(benchmark::State& state) {
     const int y = 300 + ((step / 40) % 40) * 3;
     ++step;
     toy.Push({.Kind = TBackendEventKind::MouseMove, .X = x, .Y = y});
-    toy.Turn();
+    toy.Pump();
   }
   state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)));
 }

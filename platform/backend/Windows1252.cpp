@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/Verify.h"
+
 namespace {
 
 // 0x80..0x9F: the code page's own characters where Latin-1 has C1 controls.
@@ -29,8 +31,9 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
   return cp < least ? 0xFFFD : cp;
 }
 
-// Precondition: cp < 0x10000, which every code page character is.
+// cp < 0x10000, which every code page character is.
 void AppendUtf8(std::string& out, char32_t cp) {
+  Verify(cp < 0x10000);
   if (cp < 0x80) {
     out += char(cp);
   } else if (cp < 0x800) {

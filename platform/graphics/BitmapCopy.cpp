@@ -8,6 +8,7 @@
 #include "Raster.h"
 #include "TBitmap.h"
 #include "TCanvas.h"
+#include "Verify.h"
 
 namespace {
 
@@ -28,11 +29,13 @@ void CopyRow(TPixel* to, const TPixel* from, int width, std::optional<TPixel> ke
 }
 
 // Copies the block of `source` whose top-left is (sx, sy) onto `dest` of `target`, row by row.
-// Preconditions: dest lies within target and the block of dest's size at (sx, sy) within source.
-// The two may be one bitmap: rows then run bottom-up when the block moves down, and a skipping
-// copy reads each row from a copy of it, so no pixel is overwritten before it is read.
+// Copies the block of dest's size at (sx, sy) of source to dest, which both lie within their
+// bitmaps. The two may be one bitmap: rows then run bottom-up when the block moves down, and a
+// skipping copy reads each row from a copy of it, so no pixel is overwritten before it is read.
 void CopyBlock(TBitmap& target, const TRect& dest, const TBitmap& source, int sx, int sy,
                std::optional<TPixel> key) {
+  Verify(LiesWithin(dest, raster::Bounds(target)));
+  Verify(LiesWithin(TRect{sx, sy, sx + dest.Width(), sy + dest.Height()}, raster::Bounds(source)));
   const bool sameBitmap = &target == &source;
   const bool bottomUp = sameBitmap && sy < dest.Top;
   std::vector<TPixel> rowCopy;
@@ -55,9 +58,11 @@ int Sample(int i, int sourceLength, int destLength) {
 
 // Scales the part `from` of `source` onto `dest`, writing only the part `visible` of `dest`.
 // Samples falling outside `source` leave their pixel alone.
-// Preconditions: neither dest nor from is empty; visible lies within dest and within target.
+// Neither dest nor from is empty; visible lies within dest and within target.
 void StretchBlock(TBitmap& target, const TRect& dest, const TRect& visible, const TBitmap& source,
                   const TRect& from, std::optional<TPixel> key) {
+  Verify(!dest.IsEmpty() && !from.IsEmpty());
+  Verify(LiesWithin(visible, dest) && LiesWithin(visible, raster::Bounds(target)));
   const TRect sourceBounds = raster::Bounds(source);
   std::vector<int> columns(std::size_t(visible.Width()));
   for (int k = 0; k < visible.Width(); ++k) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Exceptions.h"
+#include "Verify.h"
 
 namespace {
 
@@ -32,8 +33,11 @@ class Reader {
     Need(at, 2);
     return std::uint16_t(data_[at] | data_[at + 1] << 8);
   }
-  // Precondition for reading the bytes: Need(at, count) passed.
-  const std::uint8_t* At(std::size_t at) const { return data_.data() + at; }
+  // Reading the bytes needs Need(at, count) to have passed first.
+  const std::uint8_t* At(std::size_t at) const {
+    Verify(at <= data_.size());
+    return data_.data() + at;
+  }
 
   void Need(std::uint64_t at, std::uint64_t count) const {
     if (at > data_.size() || count > data_.size() - at) Reject("data is truncated");

@@ -6,6 +6,7 @@
 #include "Raster.h"
 #include "TBitmap.h"
 #include "TCanvas.h"
+#include "Verify.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ namespace {
 using Wide = __int128;
 
 // The largest x >= 0 with coef * x^2 < limit (<= limit unless `strict`), or -1 when even 0 fails.
-// Precondition: coef > 0.
 std::int64_t MaxRoot(Wide coef, Wide limit, bool strict) {
+  Verify(coef > 0);
   auto fits = [&](std::int64_t x) {
     const Wide v = coef * x * x;
     return strict ? v < limit : v <= limit;
@@ -39,8 +40,9 @@ class Quadrant {
 
   int RadiusY() const { return b_; }
 
-  // The outermost column on row y. Precondition: 0 <= y <= b.
+  // The outermost column on row y, 0 <= y <= b.
   int LastColumn(int y) const {
+    Verify(0 <= y && y <= b_);
     if (a_ == 0 || b_ == 0) return a_;
     const Wide below = 4 * a2_ * b2_ - a2_ * (2 * Wide(y) - 1) * (2 * Wide(y) - 1);
     const std::int64_t byBelow = below > 0 ? MaxRoot(4 * b2_, below, true) : -1;

@@ -8,6 +8,7 @@
 #include "Raster.h"
 #include "TBitmap.h"
 #include "TCanvas.h"
+#include "Verify.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? (n + d - 
 //   q(i) = floor((2 * i * minor + major) / (2 * major)),
 // i.e. i * minor / major rounded to nearest, halves away from the start. Both offsets grow with i,
 // so the steps whose minor offset is in [qFirst, qLast] form one range, found by inverting q.
-// Preconditions: 0 < minor <= major.
 Steps StepsWithMinorIn(std::int64_t qFirst, std::int64_t qLast, std::int64_t major,
                        std::int64_t minor) {
+  Verify(0 < minor && minor <= major);
   if (qLast < 0) return {};
   Steps s{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
   if (qFirst > 0) s.first = CeilDiv(major * (2 * qFirst - 1), 2 * minor);
@@ -44,9 +45,10 @@ struct Segment {
   int x0, y0, x1, y1;
 };
 
-// Precondition: the segment is neither horizontal nor vertical; all coordinates are clamped.
+// The segment is neither horizontal nor vertical and its coordinates are clamped.
 // Returns the box of the pixels drawn.
 TRect DrawSlanted(TBitmap& target, const TRect& clip, const Segment& s, TPixel pen) {
+  Verify(s.x0 != s.x1 && s.y0 != s.y1);
   const int sx = s.x1 > s.x0 ? 1 : -1;
   const int sy = s.y1 > s.y0 ? 1 : -1;
   const std::int64_t dx = std::abs(s.x1 - s.x0);

@@ -9,6 +9,7 @@
 
 #include "TBitmap.h"
 #include "Types.h"
+#include "Verify.h"
 
 namespace raster {
 
@@ -35,8 +36,9 @@ inline TRect Bounds(const TBitmap& bitmap) { return {0, 0, bitmap.Width(), bitma
 // The low 24 bits are the colour; anything above is not compared.
 constexpr TPixel kRgbMask = 0xFFFFFF;
 
-// Precondition: r lies within the bitmap (an empty r is fine).
+// r lies within the bitmap (an empty r is fine).
 inline void Fill(TBitmap& target, const TRect& r, TPixel pixel) {
+  Verify(LiesWithin(r, Bounds(target)));
   for (int y = r.Top; y < r.Bottom; ++y) {
     std::fill_n(target.ScanLine(y) + r.Left, std::size_t(std::max(0, r.Width())), pixel);
   }

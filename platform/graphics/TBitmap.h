@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TColor.h"
+#include "Verify.h"
 
 class TCanvas;
 
@@ -53,9 +54,15 @@ class TBitmap {
   TCanvas* Canvas() { return canvas_.get(); }
   const TCanvas* Canvas() const { return canvas_.get(); }
 
-  // Row y of the pixels (0x00RRGGBB), Width() entries. Precondition: 0 <= y < Height().
-  TPixel* ScanLine(int y) { return pixels_.data() + std::size_t(y) * width_; }
-  const TPixel* ScanLine(int y) const { return pixels_.data() + std::size_t(y) * width_; }
+  // Row y of the pixels (0x00RRGGBB), Width() entries; 0 <= y < Height().
+  TPixel* ScanLine(int y) {
+    Verify(0 <= y && y < height_);
+    return pixels_.data() + std::size_t(y) * width_;
+  }
+  const TPixel* ScanLine(int y) const {
+    Verify(0 <= y && y < height_);
+    return pixels_.data() + std::size_t(y) * width_;
+  }
 
  private:
   void Resize(int width, int height);

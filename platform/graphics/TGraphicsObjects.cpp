@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <limits>
 
+#include "Verify.h"
+
 namespace {
 
 // a * b / c rounded to the nearest integer, halves away from zero, as the Windows call does.
-// The result is kept within +-INT_MAX so that callers may negate it. Precondition: c > 0.
+// The result is kept within +-INT_MAX so that callers may negate it. c > 0.
 int MulDiv(int a, int b, int c) {
+  Verify(c > 0);
   const std::int64_t product = std::int64_t(a) * b;
   const std::int64_t half = c / 2;
   const std::int64_t q = (product >= 0 ? product + half : product - half) / c;

@@ -7,7 +7,9 @@ TMainWindow* MainWindow = nullptr;
 
 TMainWindow::TMainWindow(TComponent* owner) : TForm(owner) { LoadFormDescription(); }
 
-TMainWindow::~TMainWindow() = default;
+TMainWindow::~TMainWindow() {
+  if (MainWindow == this) MainWindow = nullptr;
+}
 
 void TMainWindow::LoadFormDescription() {
   Name = "MainWindow";

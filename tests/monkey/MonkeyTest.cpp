@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "EventMix.h"
 #include "MonkeyToy.h"
+#include "support/EventMix.h"
 
 namespace {
 

@@ -20,21 +20,16 @@ std::string Size(int width, int height) {
 
 }  // namespace
 
-TMonkeyToy::TMonkeyToy(TSize screen, std::uint32_t ticks) : lastTicks_(ticks) {
-  auto backend = std::make_unique<THeadlessBackend>(screen, ticks);
-  backend_ = backend.get();
-  application_ = std::make_unique<TApplication>(std::move(backend));
-  application_->Initialize();
-  application_->CreateForm(MainWindow);
+TMonkeyToy::TMonkeyToy(TSize screen, std::uint32_t ticks)
+    : toy_({.Screen = screen, .StartTicks = ticks, .Shown = false}),
+      backend_(&toy_.Backend()),
+      application_(&toy_.Application()),
+      lastTicks_(ticks) {
   WatchKeys();
-  application_->ShowMainForm();
+  toy_.ShowMainForm();
 }
 
-TMonkeyToy::~TMonkeyToy() {
-  application_.reset();
-  MainWindow = nullptr;
-  AboutWindow = nullptr;
-}
+TMonkeyToy::~TMonkeyToy() = default;
 
 TMonkeyTarget TMonkeyToy::Target() {
   return {.Backend = *backend_,

@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "EventMix.h"
 #include "forms/TApplication.h"
 #include "headless/THeadlessBackend.h"
+#include "support/EventMix.h"
+#include "support/ToySession.h"
 
 // The toy started headless as the entry point starts it, run one turn of the message loop at a
 // time, and checked after each turn for the state it must never leave.
@@ -37,8 +38,9 @@ class TMonkeyToy {
   std::string CheckClock();
   std::string CheckScreen();
 
+  TToySession toy_;
   THeadlessBackend* backend_ = nullptr;
-  std::unique_ptr<TApplication> application_;
+  TApplication* application_ = nullptr;
   TAltF4Watch watch_;
   bool selected_ = false;
   // Time since start-up, counted past the clock's wrap-around.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "XSession.h"
-#include "monkey/SplitMix64.h"
+#include "support/SplitMix64.h"
 
 // A child at a real keyboard and mouse, through XTest: taps of any key the toy may see,
 // modifiers held for a while, the pointer wandering and jumping, clicks of every button,

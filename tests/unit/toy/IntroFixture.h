@@ -13,17 +13,12 @@ class IntroFixture : public ToyFixture {
  protected:
   void StartAt(std::uint32_t ticks, int pixelsPerInch = 96) {
     CreateAt(ticks, pixelsPerInch);
-    application_->ShowMainForm();
+    toy_->ShowMainForm();
     Pump();
   }
   // The main window created, but not yet shown by the message loop.
   void CreateAt(std::uint32_t ticks, int pixelsPerInch = 96) {
-    auto backend = std::make_unique<THeadlessBackend>(TSize{1024, 768}, ticks);
-    backend->SetPixelsPerInch(pixelsPerInch);
-    backend_ = backend.get();
-    application_ = std::make_unique<TApplication>(std::move(backend));
-    application_->Initialize();
-    application_->CreateForm(MainWindow);
+    StartWith({.StartTicks = ticks, .PixelsPerInch = pixelsPerInch, .Shown = false});
     start_ = ticks;
   }
 

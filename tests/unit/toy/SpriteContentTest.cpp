@@ -12,15 +12,7 @@ using enum TShapeKind;
 class SpriteContentTest : public ToyFixture {
  protected:
   void StartWithoutIntro(int pixelsPerInch = 96) {
-    auto backend = std::make_unique<THeadlessBackend>(TSize{1024, 768});
-    backend->SetPixelsPerInch(pixelsPerInch);
-    backend_ = backend.get();
-    application_ = std::make_unique<TApplication>(std::move(backend));
-    application_->CreateForm(MainWindow);
-    application_->ShowMainForm();
-    Pump();
-    AboutWindow->Close();
-    Pump();
+    StartWith({.PixelsPerInch = pixelsPerInch, .Intro = TToyOptions::TIntro::Closed});
   }
   TBitmap& Sprite() { return *MainWindow->SpriteBitmap; }
 };

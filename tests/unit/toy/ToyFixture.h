@@ -12,30 +12,29 @@
 #include "graphics/TCanvas.h"
 #include "headless/THeadlessBackend.h"
 #include "support/ExpectedScene.h"
+#include "support/ToySession.h"
 
 // Starts the toy on the headless back end the way the entry point does, and drives it with
 // queued input and a clock that moves only when told.
 class ToyFixture : public ::testing::Test {
  protected:
   void Start(TSize screen = {1024, 768}, int pixelsPerInch = 96) {
-    auto backend = std::make_unique<THeadlessBackend>(screen);
-    backend->SetPixelsPerInch(pixelsPerInch);
-    backend_ = backend.get();
-    application_ = std::make_unique<TApplication>(std::move(backend));
-    application_->Initialize();
-    application_->CreateForm(MainWindow);
-    application_->ShowMainForm();
-    Pump();
+    StartWith({.Screen = screen, .PixelsPerInch = pixelsPerInch});
+  }
+  void StartWith(const TToyOptions& options) {
+    toy_ = std::make_unique<TToySession>(options);
+    backend_ = &toy_->Backend();
+    application_ = &toy_->Application();
   }
 
   void TearDown() override {
-    application_.reset();
-    MainWindow = nullptr;
-    AboutWindow = nullptr;
+    toy_.reset();
+    backend_ = nullptr;
+    application_ = nullptr;
   }
 
   // One turn of the message loop: pending events, due timers, then the paints.
-  void Pump() { application_->ProcessMessages(); }
+  void Pump() { toy_->Pump(); }
 
   void MoveMouse(int x, int y, TShiftState shift = 0) {
     Push({.Kind = TBackendEventKind::MouseMove, .Shift = shift, .X = x, .Y = y});
@@ -44,14 +43,12 @@ class ToyFixture : public ::testing::Test {
     Push({.Kind = TBackendEventKind::MouseDown, .Button = button, .X = x, .Y = y});
     Push({.Kind = TBackendEventKind::MouseUp, .Button = button, .X = x, .Y = y});
   }
-  void Push(TBackendEvent event) {
-    event.Window = MainWindow->Handle();
-    backend_->PushEvent(event);
-  }
+  void Push(TBackendEvent event) { toy_->Push(event); }
 
   // What the screen shows of the main window.
   const TBitmap& Screen() { return backend_->FindWindow(MainWindow->Handle())->Pixels; }
 
+  std::unique_ptr<TToySession> toy_;
   THeadlessBackend* backend_ = nullptr;
-  std::unique_ptr<TApplication> application_;
+  TApplication* application_ = nullptr;
 };

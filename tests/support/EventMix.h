@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "SplitMix64.h"
 #include "headless/THeadlessBackend.h"
+#include "support/SplitMix64.h"
 
 // Where a storm is aimed: the back end and the toy's two windows (Intro is 0 once it is gone).
 struct TMonkeyTarget {
