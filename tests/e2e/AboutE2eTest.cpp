@@ -135,22 +135,23 @@ INSTANTIATE_TEST_SUITE_P(Desktop, AboutE2e, ::testing::Values(false, true), [](c
 // Leaves the toy alone from start-up: the first idle picture, the intro window going, the idle
 // wait after one pointer move, and the toy still answering after `watch`.
 void LeaveAlone(XSession::Options options, std::chrono::seconds watch) {
+  // The start-up tick every wait is counted from lies between the launch and the first frame;
+  // how far from either depends on the machine's load, so each bound is taken from the side
+  // that holds whatever the load: the earliest from the launch, the latest from the first frame.
+  const auto launched = Clock::now();
   Intro intro(options);
   ASSERT_TRUE(intro.Pimbo().Ready()) << intro.Pimbo().Log();
-  // The first frame comes shortly after the start-up tick every wait is counted from.
   const auto start = Clock::now();
   ASSERT_TRUE(intro.Shown());
 
   const auto cow = TransparentResource(11001);
   ASSERT_TRUE(XSession::WaitUntil([&] { return intro.CornerShows(*cow); }, 10s));
-  const double firstPicture = SecondsSince(start);
-  EXPECT_GT(firstPicture, 4.8);
-  EXPECT_LT(firstPicture, 7.0);
+  EXPECT_GT(SecondsSince(launched), 5.0);
+  EXPECT_LT(SecondsSince(start), 7.0);
 
   ASSERT_TRUE(XSession::WaitUntil([&] { return intro.Gone(); }, 20s));
-  const double gone = SecondsSince(start);
-  EXPECT_GT(gone, 14.5);
-  EXPECT_LT(gone, 16.8);
+  EXPECT_GT(SecondsSince(launched), 15.0);
+  EXPECT_LT(SecondsSince(start), 16.8);
 
   // After a pointer move, the next picture comes about six seconds later.
   const TPoint pointer{150, 650};

@@ -7,6 +7,7 @@
 TToySession::TToySession(const TToyOptions& options) {
   auto backend = std::make_unique<THeadlessBackend>(options.Screen, options.StartTicks);
   backend->SetPixelsPerInch(options.PixelsPerInch);
+  if (!options.Monitors.empty()) backend->SetMonitors(options.Monitors);
   backend_ = backend.get();
   application_ = std::make_unique<TApplication>(std::move(backend));
   application_->Initialize();

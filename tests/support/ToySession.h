@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "About/About.h"
 #include "Main/Main.h"
@@ -17,6 +18,8 @@ struct TToyOptions {
     Freed,   // freed, as the idle timer does after fifteen seconds
   };
   TSize Screen{1024, 768};
+  // Empty: one monitor covering the screen.
+  std::vector<TMonitorInfo> Monitors{};
   std::uint32_t StartTicks = 5'000'000;
   int PixelsPerInch = 96;
   TIntro Intro = TIntro::Open;

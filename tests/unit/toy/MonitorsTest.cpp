@@ -11,15 +11,7 @@ const TMonitorInfo Right{{1024, 0, 2048, 600}, false};
 class MonitorsTest : public ToyFixture {
  protected:
   void StartOn(std::vector<TMonitorInfo> monitors) {
-    auto backend = std::make_unique<THeadlessBackend>();
-    backend->SetMonitors(std::move(monitors));
-    backend_ = backend.get();
-    application_ = std::make_unique<TApplication>(std::move(backend));
-    application_->CreateForm(MainWindow);
-    application_->ShowMainForm();
-    Pump();
-    AboutWindow->Close();
-    Pump();
+    StartWith({.Monitors = std::move(monitors), .Intro = TToyOptions::TIntro::Closed});
   }
 
   // What the screen shows in `area`, compared with `expected` (a screen-sized picture).
