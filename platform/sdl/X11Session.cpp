@@ -27,9 +27,28 @@ int DisplayLost(Display*) {
   _exit(0);
 }
 
+using XErrorHandler = int (*)(Display*, XErrorEvent*);
+
+XErrorHandler& HandlerBeforeOurs() {
+  static XErrorHandler previous = nullptr;
+  return previous;
+}
+
+// Other programs' windows come and go while the toy, SDL or the window manager's messages still
+// name them (seen: a desktop switcher's popup gone before a request about it arrived). Such an
+// error says nothing about the toy's own windows, and Xlib's default answer ends the program.
+int OutliveOtherWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  const XErrorHandler previous = HandlerBeforeOurs();
+  return previous ? previous(display, error) : 0;
+}
+
 }  // namespace
 
-void EndQuietlyWhenTheDisplayGoes() { XSetIOErrorHandler(DisplayLost); }
+void EndQuietlyWhenTheDisplayGoes() {
+  XSetIOErrorHandler(DisplayLost);
+  HandlerBeforeOurs() = XSetErrorHandler(OutliveOtherWindows);
+}
 
 TX11Session::TX11Session() {
   // The choice is the program's: a driver named in the environment is not taken.
