@@ -270,6 +270,8 @@ void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRe
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
   while (pending_.empty() && TakeSdlEvents()) {
   }
+  // Before the program handles what came, which may take a while (a repaint of the screen).
+  if (!pending_.empty()) KeepGuard();
   if (pending_.empty()) BurstEnded();
   // One change of the monitors comes as several reports: answered once they have all been read.
   if (pending_.empty() && session_->TakeMonitorsChanged()) CoverMonitorsAgain();

@@ -43,8 +43,9 @@ std::vector<unsigned long> Property(Display* display, Window window, Atom proper
   if (XGetWindowProperty(display, window, property, 0, 64, False, type, &actualType, &format,
                          &items, &left, &data) == Success &&
       actualType == type && format == 32) {
+    // Xlib widens each 32-bit value to a signed long: "every desktop" comes as all ones.
     const auto* longs = reinterpret_cast<const unsigned long*>(data);
-    values.assign(longs, longs + items);
+    for (unsigned long i = 0; i < items; ++i) values.push_back(longs[i] & 0xFFFFFFFFul);
   }
   if (data) XFree(data);
   return values;
@@ -140,10 +141,9 @@ void X11Guard::Notice(const SDL_SysWMmsg& message) {
   switch (event.type) {
     case FocusIn:
     case FocusOut:
-      // The grabs' own focus events would only start another round.
-      if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyUngrab) {
-        holdsLost_ = true;
-      }
+      // The grabs' own focus events would only start another round; SDL updates its grabs on
+      // every other focus change, a window manager's own while the keyboard is held included.
+      if (event.xfocus.mode != NotifyGrab) holdsLost_ = true;
       break;
     case ButtonRelease:
       // SDL lets go of the pointer when the last button comes up.
@@ -166,6 +166,9 @@ void X11Guard::Notice(const SDL_SysWMmsg& message) {
                  (atom == atoms_->StateAtom || atom == atoms_->DesktopAtom ||
                   atom == atoms_->WmStateAtom)) {
         placeChanged_ = true;
+        // SDL reads a change of the full-screen or hidden state as the window being shown
+        // anew and updates its grabs, letting go of the pointer, which it does not hold itself.
+        if (atom == atoms_->StateAtom) holdsLost_ = true;
       }
       break;
     }
@@ -225,21 +228,28 @@ bool X11Guard::Restore() {
   bool settled = true;
 
   const auto desktop = Property(d, xwindow_, atoms_->DesktopAtom, XA_CARDINAL);
-  if (managed && !desktop.empty() && desktop[0] != AllDesktops) {
-    SendToWindowManager(atoms_->DesktopAtom, long(AllDesktops), SourceIsUser);
-    SendToWindowManager(atoms_->StateAtom, NetWmStateAdd, long(atoms_->StickyAtom), 0,
-                        SourceIsUser);
-    // Where the manager cannot show a window everywhere, it comes back to the one in use.
-    const auto current = Property(d, root_, atoms_->CurrentDesktopAtom, XA_CARDINAL);
-    if (!current.empty() && current[0] != desktop[0]) {
+  const auto current = Property(d, root_, atoms_->CurrentDesktopAtom, XA_CARDINAL);
+  const auto state = Property(d, xwindow_, atoms_->StateAtom, XA_ATOM);
+  const bool everywhere =
+      desktop.empty() || desktop[0] == AllDesktops || Contains(state, atoms_->StickyAtom);
+  if (managed && !everywhere) {
+    // Each request changes the window's properties, which brings the guard here again: asked
+    // once per desktop the manager puts it on, or two answers that undo each other (a tiling
+    // manager keeps a full-screen window on one desktop) would never end.
+    if (desktop[0] != everywhereAskedOn_) {
+      everywhereAskedOn_ = desktop[0];
+      SendToWindowManager(atoms_->DesktopAtom, long(AllDesktops), SourceIsUser);
+      SendToWindowManager(atoms_->StateAtom, NetWmStateAdd, long(atoms_->StickyAtom), 0,
+                          SourceIsUser);
+    } else if (!current.empty() && current[0] != desktop[0]) {
+      // Where the manager cannot show a window everywhere, it comes back to the one in use.
       SendToWindowManager(atoms_->DesktopAtom, long(current[0]), SourceIsUser);
     }
-    settled = false;
+    if (!current.empty() && current[0] != desktop[0]) settled = false;
   }
 
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(d, xwindow_, &attributes)) return false;
-  const auto state = Property(d, xwindow_, atoms_->StateAtom, XA_ATOM);
   if (attributes.map_state != IsViewable || Contains(state, atoms_->HiddenAtom)) {
     // Minimised, hidden, or left on another desktop: mapping an iconic window asks the manager
     // to show it again, activating it brings it (or the desktop switch) back.

@@ -54,6 +54,8 @@ class X11Guard {
   bool placeChanged_ = true;
   bool stackChanged_ = true;
   std::uint32_t retryAt_ = 0;
+  // The desktop the window was on when the manager was last asked to show it on every one.
+  unsigned long everywhereAskedOn_ = 0xFFFFFFFFul;
   std::vector<std::uint32_t> recentRaises_;
 };
 
