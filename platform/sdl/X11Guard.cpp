@@ -336,7 +336,15 @@ bool X11Guard::KeepOnTop(const std::vector<SDL_Window*>& ownWindows) {
   for (Window w : intrudersAbove) XLowerWindow(d, w);
   if (coveredByManaged) {
     XRaiseWindow(d, top);
-    if (managed) SendToWindowManager(atoms_->ActiveWindowAtom, SourceIsUser, CurrentTime);
+    if (managed) {
+      // Some managers keep the windows that asked to stay above others in a layer higher than
+      // full-screen ones: asking anew to stay above puts the toy at the top of that layer.
+      SendToWindowManager(atoms_->StateAtom, NetWmStateRemove, long(atoms_->AboveAtom), 0,
+                          SourceIsUser);
+      SendToWindowManager(atoms_->StateAtom, NetWmStateAdd, long(atoms_->AboveAtom), 0,
+                          SourceIsUser);
+      SendToWindowManager(atoms_->ActiveWindowAtom, SourceIsUser, CurrentTime);
+    }
   }
   for (const Own& o : own) {
     XRaiseWindow(d, o.Top);
