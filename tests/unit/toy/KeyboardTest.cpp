@@ -48,11 +48,7 @@ class KeyboardTest : public ToyFixture {
   }
   // Every pixel of `area` on screen is the background with the sprite at its place over it.
   std::string ScreenDifferences(const TBitmap& background, const TRect& area) {
-    TBitmap shown;
-    shown.SetSize(area.Width(), area.Height());
-    shown.Canvas()->CopyRect({0, 0, area.Width(), area.Height()}, *Screen().Canvas(), area);
-    return SceneDifferences(shown, area, background, *MainWindow->SpriteBitmap,
-                            MainWindow->SpritePos);
+    return ToyFixture::ScreenDifferences(background, area, MainWindow->SpritePos);
   }
 };
 

@@ -7,10 +7,7 @@ class SceneTest : public ToyFixture {
  protected:
   // Every pixel of `area` on screen is the background with the sprite at `spriteAt` over it.
   void ExpectScene(const TBitmap& background, TPoint spriteAt, const TRect& area) {
-    TBitmap shown;
-    shown.SetSize(area.Width(), area.Height());
-    shown.Canvas()->CopyRect({0, 0, area.Width(), area.Height()}, *Screen().Canvas(), area);
-    EXPECT_EQ(SceneDifferences(shown, area, background, *MainWindow->SpriteBitmap, spriteAt), "");
+    EXPECT_EQ(ScreenDifferences(background, area, spriteAt), "");
   }
 };
 

@@ -138,10 +138,7 @@ TEST_F(SpriteContentTest, EveryChangeRepaintsTheSpriteWhereItIs) {
   const TRect around{200, 200, 400, 400};
   auto expectShown = [&] {
     Pump();
-    TBitmap shown;
-    shown.SetSize(around.Width(), around.Height());
-    shown.Canvas()->CopyRect({0, 0, around.Width(), around.Height()}, *Screen().Canvas(), around);
-    EXPECT_EQ(SceneDifferences(shown, around, *background, Sprite(), {268, 268}), "");
+    EXPECT_EQ(ScreenDifferences(*background, around, {268, 268}), "");
   };
   MainWindow->SelectPicture(VkFunctionKey(3));
   expectShown();
