@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CommittedPictures.h"
 #include "support/LittleEndian.h"
 
 #ifndef PIMBO_RESOURCE_DIR
@@ -63,25 +64,11 @@ struct Bmp {
   }
 };
 
-struct PictureCase {
-  const char* file;
-  int width, height, bits, pixelsPerMetre;
-  bool transparent;  // fuchsia is the see-through colour
-};
-
-const PictureCase kPictures[] = {
-    {"10000.bmp", 800, 600, 24, 3780, false}, {"11000.bmp", 64, 64, 8, 2834, true},
-    {"11001.bmp", 64, 64, 8, 2834, true},     {"11002.bmp", 64, 64, 8, 2834, true},
-    {"11003.bmp", 64, 64, 8, 2834, true},     {"11004.bmp", 64, 64, 8, 2834, true},
-    {"11005.bmp", 64, 64, 8, 2834, true},     {"11006.bmp", 64, 64, 8, 2834, true},
-    {"11007.bmp", 64, 64, 8, 2834, true},     {"11008.bmp", 64, 64, 8, 2834, true},
-};
-
 class PictureFile : public testing::TestWithParam<PictureCase> {
  protected:
   void SetUp() override {
-    bmp_.data = readFile(GetParam().file);
-    ASSERT_GE(bmp_.data.size(), 54u) << GetParam().file << " is missing or truncated";
+    bmp_.data = readFile(GetParam().File());
+    ASSERT_GE(bmp_.data.size(), 54u) << GetParam().File() << " is missing or truncated";
   }
   // Decoding pixels is only safe once the layout is the expected one.
   bool Decodable() const {
@@ -169,7 +156,7 @@ TEST_P(PictureFile, SubjectKeepsClearOfEveryEdge) {
 
 INSTANTIATE_TEST_SUITE_P(Committed, PictureFile, testing::ValuesIn(kPictures),
                          [](const testing::TestParamInfo<PictureCase>& info) {
-                           return "id" + std::string(info.param.file, 5);
+                           return "id" + std::to_string(info.param.id);
                          });
 
 TEST(PictureFiles, SecondRabbitIsTheFirstOne) {

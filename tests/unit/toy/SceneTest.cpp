@@ -62,25 +62,19 @@ TEST_F(SceneTest, PointerBeyondTheWindowStillMovesTheSprite) {
   EXPECT_EQ(MainWindow->SpritePos, (TPoint{1068, -52}));
 }
 
-TEST_F(SceneTest, AMoveInvalidatesOldAndNewPlacesOnly) {
+TEST_F(SceneTest, AMoveInvalidatesAndPresentsOldAndNewPlacesOnly) {
   Start();
   MoveMouse(100, 100);
   Pump();
-  MoveMouse(110, 95);
+  const TRect bothPlaces{68, 63, 142, 132};
+  MainWindow->HandleMouseMove(MainWindow, 0, 110, 95);
+  EXPECT_EQ(MainWindow->UpdateRect(), bothPlaces) << "before the paint";
+  EXPECT_EQ(MainWindow->PrevSpritePos, (TPoint{78, 63}));
   Pump();
   // The paint presents exactly what the move invalidated, not the whole screen.
   auto& presents = backend_->FindWindow(MainWindow->Handle())->Presents;
   ASSERT_FALSE(presents.empty());
-  EXPECT_EQ(presents.back(), (TRect{68, 63, 142, 132}));
-}
-
-TEST_F(SceneTest, InvalidatedRectangleCoversBothPlacesBeforeThePaint) {
-  Start();
-  MoveMouse(100, 100);
-  Pump();
-  MainWindow->HandleMouseMove(MainWindow, 0, 110, 95);
-  EXPECT_EQ(MainWindow->UpdateRect(), (TRect{68, 63, 142, 132}));
-  EXPECT_EQ(MainWindow->PrevSpritePos, (TPoint{78, 63}));
+  EXPECT_EQ(presents.back(), bothPlaces);
 }
 
 TEST_F(SceneTest, ManyMovesInOneTurnArePaintedOnce) {
