@@ -13,6 +13,7 @@
 #include "SwaySession.h"
 #include "e2e/ImageFiles.h"
 #include "support/ExpectedScene.h"
+#include "support/FirstKeys.h"
 #include "unit/toy/SpriteLooks.h"
 
 namespace {
@@ -170,16 +171,8 @@ TEST_P(WaylandE2e, StartsFullScreenWithTheIntroAndPlaysAsOnX11) {
   sway.MovePointer(Pointer.x, Pointer.y);
   EXPECT_EQ(toy.SpriteShows(toy.Rabbit()), "");
 
-  sway.Tap("F3");
-  EXPECT_EQ(toy.SpriteShows(*TransparentResource(11003)), "") << "F3 shows the cat";
-  // The digit draws a black square, which the character '1' replaces in the next colour.
-  sway.Tap("1");
-  EXPECT_EQ(toy.SpriteShows(*ReferenceCharacter('1', clWhite, 64)), "");
-  sway.Tap("a");
-  EXPECT_EQ(toy.SpriteShows(*ReferenceCharacter('A', clYellow, 64)), "");
-  sway.Tap("space");
-  auto letterB = ReferenceCharacter('B', clGreen, 64);
-  EXPECT_EQ(toy.SpriteShows(*letterB), "");
+  auto letterB = TypeTheFirstKeys([&](const std::string& key) { sway.Tap(key); },
+                                  [&](const TBitmap& sprite) { return toy.SpriteShows(sprite); });
 
   // A stamp, then Escape: the stamp goes, the sprite stays.
   sway.Click();
