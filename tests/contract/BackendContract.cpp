@@ -113,6 +113,12 @@ TEST_P(BackendContract, TheKeyboardGoesOnlyToAShownWindowAndLeavesItWhenItIsHidd
 
   Backend().ShowWindow(hidden, false);
   EXPECT_TRUE(Eventually([&] { return Probe().Focus() != hidden; }));
+
+  Backend().SetInputFocus(shown);
+  ASSERT_TRUE(Eventually([&] { return Probe().Focus() == shown; }));
+  Backend().DestroyWindow(shown);
+  EXPECT_TRUE(Eventually([&] { return Probe().Focus() == 0; }))
+      << "nor stays with one that is gone";
 }
 
 TEST_P(BackendContract, AMaximisedWindowCoversTheWholeScreenOnceShown) {
@@ -193,6 +199,23 @@ TEST_P(BackendContract, PointerMovesReachTheTopWindowUnderThePointerInItsOwnCoor
     })) << "pointer at "
         << c.screen.x << "," << c.screen.y;
   }
+}
+
+TEST_P(BackendContract, TheHiddenCursorStaysHiddenOverTheProgramsWindowsUntilShownAgain) {
+  const TWindowHandle window = Create("cursor", {100, 100, 300, 300});
+  Backend().ShowWindow(window, true);
+  ASSERT_TRUE(Eventually([&] { return Probe().IsShown(window); }));
+  Probe().MovePointer({200, 200});
+  EXPECT_TRUE(Eventually([&] { return Probe().CursorShown(); })) << "shown from the start";
+
+  Backend().SetCursorVisible(false);
+  EXPECT_TRUE(Eventually([&] { return !Probe().CursorShown(); }));
+  Probe().MovePointer({150, 250});
+  Settle();
+  EXPECT_FALSE(Probe().CursorShown()) << "moving over the window shows it no more";
+
+  Backend().SetCursorVisible(true);
+  EXPECT_TRUE(Eventually([&] { return Probe().CursorShown(); }));
 }
 
 TEST_P(BackendContract, WaitingWithNothingToReadLetsTheClockRunToTheTimeout) {

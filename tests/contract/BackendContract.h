@@ -32,6 +32,8 @@ class TBackendProbe {
   virtual TColor ScreenPixel(TPoint at) = 0;
   // Moves the pointer as a person would, to `at` in screen coordinates.
   virtual void MovePointer(TPoint at) = 0;
+  // Whether the pointer can be seen where it is now.
+  virtual bool CursorShown() = 0;
   // How long what the back end was asked to do may take to show; zero where it shows at once.
   virtual std::chrono::milliseconds Patience() const = 0;
 };
