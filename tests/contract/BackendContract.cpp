@@ -171,6 +171,31 @@ TEST_P(BackendContract, PresentingPutsExactlyTheAreaOnTheScreen) {
   EXPECT_NE(Probe().ScreenPixel({bounds.Right, bounds.Bottom}), clLime);
 }
 
+TEST_P(BackendContract, DrawnInTheWindowsOwnPixelsOnlyThePresentedAreaReachesTheScreen) {
+  const TRect bounds{50, 40, 250, 190};
+  const TWindowHandle window = Create("own pixels", bounds);
+  Backend().ShowWindow(window, true);
+  ASSERT_TRUE(Eventually([&] { return Probe().IsShown(window); }));
+  const TWindowPixels own = Backend().WindowPixels(window);
+  if (!own.Pixels) GTEST_SKIP() << "this back end lends the program no pixels of the window's";
+  EXPECT_EQ((TSize{own.Width, own.Height}), Backend().ClientSize(window));
+  TBitmap frame;
+  frame.DrawInto(own.Pixels, own.Width, own.Height);
+  auto screenAt = [&](int x, int y) {
+    return Probe().ScreenPixel({bounds.Left + x, bounds.Top + y});
+  };
+
+  Fill(frame, clRed);
+  Backend().Present(window, frame, {0, 0, frame.Width(), frame.Height()});
+  ASSERT_TRUE(Eventually([&] { return screenAt(0, 0) == clRed && screenAt(199, 149) == clRed; }));
+  // Drawn everywhere, presented in part.
+  Fill(frame, clBlue);
+  Backend().Present(window, frame, {10, 20, 60, 50});
+  EXPECT_TRUE(Eventually([&] { return screenAt(10, 20) == clBlue && screenAt(59, 49) == clBlue; }));
+  EXPECT_EQ(screenAt(60, 20), clRed);
+  EXPECT_EQ(screenAt(0, 0), clRed);
+}
+
 TEST_P(BackendContract, PointerMovesReachTheTopWindowUnderThePointerInItsOwnCoordinates) {
   const TWindowHandle lower = Create("lower", {100, 100, 300, 300});
   const TWindowHandle upper = Create("upper", {200, 150, 400, 350});
