@@ -184,8 +184,8 @@ void TSdlBackend::CoverMonitorsAgain() {
   const std::vector<TMonitorInfo> monitors = Monitors();
   for (auto& [handle, window] : windows_) {
     if (window.Params.CenterOnScreen && !monitors.empty()) {
-      // Moved only when it is not there already: a window manager may answer any move of a
-      // shown window by handing the focus around.
+      // Moved only when it is not there already: a change that leaves the primary monitor as
+      // it was asks nothing of the window manager.
       TSize size;
       TPoint at;
       SDL_GetWindowSize(window.Sdl, &size.cx, &size.cy);
