@@ -268,18 +268,42 @@ void TSdlBackend::SetWindowIcon(TWindowHandle handle, const TRgbaImage& icon) {
   SDL_FreeSurface(surface);
 }
 
+namespace {
+
+// 0x00RRGGBB in 32 bits, as the toolkit's pixels are.
+bool InToolkitFormat(const SDL_Surface& surface) {
+  return surface.format->BytesPerPixel == 4 && surface.format->Rmask == 0xFF0000 &&
+         surface.format->Gmask == 0xFF00 && surface.format->Bmask == 0xFF;
+}
+
+}  // namespace
+
+TWindowPixels TSdlBackend::WindowPixels(TWindowHandle handle) {
+  // On X11, SDL's window surface is the very image the server is given; on Wayland the
+  // session draws frames of its own from the toolkit's pixels.
+  if (std::strcmp(session_->Name(), "x11") != 0) return {};
+  SDL_Window* sdl = SdlWindow(handle);
+  // Fetched each time: a size change replaces the window's surface.
+  SDL_Surface* surface = sdl ? SDL_GetWindowSurface(sdl) : nullptr;
+  if (!surface || SDL_MUSTLOCK(surface) || !InToolkitFormat(*surface) ||
+      surface->pitch != surface->w * 4) {
+    return {};
+  }
+  return {static_cast<TPixel*>(surface->pixels), surface->w, surface->h};
+}
+
 void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) {
   SDL_Window* sdl = SdlWindow(handle);
   if (!sdl || session_->Present(sdl, pixels, area)) return;
-  // Fetched each time: a size change invalidates the previous surface.
   SDL_Surface* surface = SDL_GetWindowSurface(sdl);
   if (!surface) return;
   const TRect r = area.Intersected({0, 0, pixels.Width(), pixels.Height()})
                       .Intersected({0, 0, surface->w, surface->h});
   if (r.IsEmpty()) return;
   const SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
-  if (surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
-      surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF) {
+  if (pixels.ForeignPixels() == surface->pixels) {
+    // Drawn straight into the window's own pixels: there is nothing to copy.
+  } else if (InToolkitFormat(*surface)) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (int y = r.Top; y < r.Bottom; ++y) {
       auto* row = static_cast<Uint8*>(surface->pixels) + std::size_t(y) * surface->pitch;

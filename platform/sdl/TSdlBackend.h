@@ -35,6 +35,7 @@ class TSdlBackend : public TBackend {
   TPoint ClientOrigin(TWindowHandle window) override;
   void SetWindowIcon(TWindowHandle window, const TRgbaImage& icon) override;
   void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) override;
+  TWindowPixels WindowPixels(TWindowHandle window) override;
   bool PollEvent(TBackendEvent& event) override;
   void WaitEvent(std::uint32_t timeoutMs) override;
   std::uint32_t Ticks() override;
