@@ -68,6 +68,11 @@ class BackendContract : public testing::TestWithParam<TBackendFactory> {
   // Gives a change that must not happen the time it would take to happen.
   void Settle();
   void Fill(TBitmap& frame, TColor color);
+  // Creates a window at `bounds` and shows it.
+  TWindowHandle ShowAt(const std::string& caption, const TRect& bounds);
+  // Presents `frame` (200 x 150, in the window at `bounds`) red, then blue in part: the screen
+  // shows blue exactly there.
+  void ExpectOnlyTheAreaPresented(TWindowHandle window, const TRect& bounds, TBitmap& frame);
 
  private:
   std::unique_ptr<TBackendProbe> probe_;
