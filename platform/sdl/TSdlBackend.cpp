@@ -278,7 +278,10 @@ TWindowPixels TSdlBackend::WindowPixels(TWindowHandle handle) {
       surface->pitch != surface->w * 4) {
     return {};
   }
-  return {static_cast<TPixel*>(surface->pixels), surface->w, surface->h};
+  // A new surface (after a resize) may reuse the old one's memory: it is told by its mark.
+  const bool lentBefore = surface->userdata == this;
+  surface->userdata = this;
+  return {static_cast<TPixel*>(surface->pixels), surface->w, surface->h, !lentBefore};
 }
 
 void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) {
