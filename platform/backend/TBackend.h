@@ -124,7 +124,8 @@ class TBackend {
   virtual int PixelsPerInch() = 0;
   virtual TSize ScreenSize() = 0;
   // The monitors the screen is shown on, exactly one of them primary. A maximised window covers
-  // all of them, and covers them again when they change.
+  // all of them, and a window made CenterOnScreen lies centred on the primary one; both are put
+  // back so when the monitors change.
   virtual std::vector<TMonitorInfo> Monitors() = 0;
   // A modal box that the user dismisses; also written to standard error.
   virtual void ShowError(const std::string& title, const std::string& message) = 0;

@@ -10,6 +10,7 @@
 #include "SdlEnvironment.h"
 #include "SdlKeyMap.h"
 #include "X11Guard.h"
+#include "backend/MonitorPlacement.h"
 #include "backend/Windows1252.h"
 #include "graphics/Exceptions.h"
 #include "graphics/IcoImage.h"
@@ -108,11 +109,10 @@ SDL_Rect TSdlBackend::InitialGeometry(const TWindowParams& params) {
     at.x = at.y = SDL_WINDOWPOS_CENTERED;
     // On the primary monitor, which SDL's displays do not tell from the others when several
     // monitors share one output.
-    for (const TMonitorInfo& monitor : Monitors()) {
-      if (!monitor.Primary) continue;
-      const TRect& m = monitor.Bounds;
-      at.x = m.Left + std::max(0, (m.Width() - at.w) / 2);
-      at.y = m.Top + std::max(0, (m.Height() - at.h) / 2);
+    if (const auto monitors = Monitors(); !monitors.empty()) {
+      const TPoint centred = CentredOnPrimary(monitors, ScreenSize(), {at.w, at.h});
+      at.x = centred.x;
+      at.y = centred.y;
     }
   }
   // Made where it ends, over the whole screen: it is mapped there at once and its first frame
@@ -181,7 +181,18 @@ void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
 
 void TSdlBackend::CoverMonitorsAgain() {
   const TSize screen = ScreenSize();
+  const std::vector<TMonitorInfo> monitors = Monitors();
   for (auto& [handle, window] : windows_) {
+    if (window.Params.CenterOnScreen && !monitors.empty()) {
+      // Moved only when it is not there already: a change that leaves the primary monitor as
+      // it was asks nothing of the window manager.
+      TSize size;
+      TPoint at;
+      SDL_GetWindowSize(window.Sdl, &size.cx, &size.cy);
+      SDL_GetWindowPosition(window.Sdl, &at.x, &at.y);
+      const TPoint centred = CentredOnPrimary(monitors, screen, size);
+      if (at != centred) SDL_SetWindowPosition(window.Sdl, centred.x, centred.y);
+    }
     if (!window.Params.Maximized || !(SDL_GetWindowFlags(window.Sdl) & SDL_WINDOW_SHOWN)) continue;
     session_->CoverScreen(window.Sdl, screen.cx, screen.cy);
   }

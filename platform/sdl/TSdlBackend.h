@@ -75,7 +75,8 @@ class TSdlBackend : public TBackend {
   // move put it.
   void QueuePointerPosition(TWindowHandle window);
   void TakeKeyboardBack();
-  // Fits the shown maximised windows to the monitors again and tells the toolkit.
+  // Fits the shown maximised windows to the monitors again, centres the centred ones on the
+  // primary monitor again, and tells the toolkit.
   void CoverMonitorsAgain();
   // Any of the program's windows: the server is asked about its screen through one.
   SDL_Window* AnyWindow() const {
