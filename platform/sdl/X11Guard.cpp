@@ -149,6 +149,11 @@ void X11Guard::Notice(const SDL_SysWMmsg& message) {
       // SDL lets go of the pointer when the last button comes up.
       holdsLost_ = true;
       break;
+    case EnterNotify:
+      // SDL lets go of the pointer whenever it enters one of the program's windows. The
+      // guard's own grabs cause no crossing (see PointerGrabWindow); another program's does.
+      if (event.xcrossing.mode != NotifyGrab) holdsLost_ = true;
+      break;
     case MapNotify:
     case UnmapNotify:
     case ConfigureNotify:
@@ -196,7 +201,7 @@ void X11Guard::Enforce(const std::vector<SDL_Window*>& ownWindows) {
   }
   if (holdsLost_) {
     holdsLost_ = false;
-    settled = TakeHolds() && settled;
+    settled = TakeHolds(ownWindows) && settled;
   }
   if (!settled && !retryAt_) retryAt_ = now + RetryMs;
 }
@@ -207,7 +212,7 @@ std::uint32_t X11Guard::RetryDelayMs() const {
   return left > 0 ? std::uint32_t(left) : 1;
 }
 
-bool X11Guard::TakeHolds() {
+bool X11Guard::TakeHolds(const std::vector<SDL_Window*>& ownWindows) {
   Display* d = Xlib(display_);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(d, xwindow_, &attributes) || attributes.map_state != IsViewable) {
@@ -216,10 +221,33 @@ bool X11Guard::TakeHolds() {
   // Events meant for the program's other windows still go to them (the intro window's keys
   // and clicks); everything else comes here instead of to the window manager's bindings.
   const int keyboard = XGrabKeyboard(d, xwindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-  const int pointer =
-      XGrabPointer(d, xwindow_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  const int pointer = XGrabPointer(d, PointerGrabWindow(ownWindows), True,
+                                   ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
   return keyboard == GrabSuccess && pointer == GrabSuccess;
+}
+
+unsigned long X11Guard::PointerGrabWindow(const std::vector<SDL_Window*>& ownWindows) {
+  // A grab taken in another window than the one under the pointer makes the server report the
+  // pointer crossing into it, and SDL answers every crossing by letting go of the pointer and
+  // the keyboard: the guard would take them again, and so on without end. So the pointer is
+  // held in the program's own window under it, where there is one.
+  Display* d = Xlib(display_);
+  Window under = root_;
+  for (int depth = 0; depth < 8; ++depth) {
+    Window rootReturn = None, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(d, under, &rootReturn, &child, &rootX, &rootY, &x, &y, &buttons) ||
+        child == None) {
+      break;
+    }
+    under = child;
+  }
+  for (SDL_Window* window : ownWindows) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) && XWindowOf(window) == under) return under;
+  }
+  return xwindow_;
 }
 
 bool X11Guard::Restore() {

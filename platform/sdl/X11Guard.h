@@ -37,7 +37,8 @@ class X11Guard {
  private:
   struct Atoms;
   X11Guard(SDL_Window* window, void* display, unsigned long xwindow);
-  bool TakeHolds();
+  bool TakeHolds(const std::vector<SDL_Window*>& ownWindows);
+  unsigned long PointerGrabWindow(const std::vector<SDL_Window*>& ownWindows);
   bool Restore();
   bool KeepOnTop(const std::vector<SDL_Window*>& ownWindows);
   unsigned long TopLevelOf(unsigned long xwindow);

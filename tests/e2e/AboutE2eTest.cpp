@@ -137,6 +137,7 @@ void LeaveAlone(XSession::Options options, std::chrono::seconds watch) {
   Intro intro(options);
   ASSERT_TRUE(intro.Pimbo().Ready()) << intro.Pimbo().Log();
   const auto start = Clock::now();
+  const double cpuAtStart = intro.Pimbo().CpuSeconds();
   ASSERT_TRUE(intro.Shown());
 
   const auto cow = TransparentResource(11001);
@@ -163,6 +164,10 @@ void LeaveAlone(XSession::Options options, std::chrono::seconds watch) {
 
   std::this_thread::sleep_until(start + watch);
   ASSERT_TRUE(intro.X().IsRunning(intro.Pimbo().Pid())) << intro.Pimbo().Log();
+  // Left alone, the toy sleeps between its timer's ticks: a few pictures and the intro going
+  // cost milliseconds, where anything that keeps answering its own events costs a core.
+  const double busy = intro.Pimbo().CpuSeconds() - cpuAtStart;
+  EXPECT_LT(busy, 0.1 * SecondsSince(start)) << busy << " s of processor time";
   const auto cat = TransparentResource(11003);
   intro.X().Tap("F3");
   const TRect around{sprite.Left - 20, sprite.Top - 20, sprite.Right + 20, sprite.Bottom + 20};
