@@ -233,6 +233,10 @@ unsigned long X11Guard::PointerGrabWindow(const std::vector<SDL_Window*>& ownWin
   // the keyboard: the guard would take them again, and so on without end. So the pointer is
   // held in the program's own window under it, where there is one.
   Display* d = Xlib(display_);
+  // Seen where the windows sit straight on the root (no window manager, or one that draws no
+  // frames). Inside a manager's frames the round was not seen, and openbox at times kept the
+  // first letter from the intro window while the pointer was held there: keep it in the main one.
+  if (TopLevelOf(xwindow_) != xwindow_) return xwindow_;
   Window under = root_;
   for (int depth = 0; depth < 8; ++depth) {
     Window rootReturn = None, child = None;
