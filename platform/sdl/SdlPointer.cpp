@@ -21,3 +21,9 @@ void TSdlBackend::QueuePointerPosition(TWindowHandle handle) {
          .X = ToPixels(x),
          .Y = ToPixels(y)});
 }
+
+void TSdlBackend::QueuePointerPositionInFocus() {
+  for (const auto& [handle, window] : windows_) {
+    if (SDL_GetMouseFocus() == window.Sdl) QueuePointerPosition(handle);
+  }
+}

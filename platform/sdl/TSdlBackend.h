@@ -74,6 +74,8 @@ class TSdlBackend : public TBackend {
   // Queues a move to where the pointer is now, when it is over `window` and not where the last
   // move put it.
   void QueuePointerPosition(TWindowHandle window);
+  // The same for the window the pointer is in, if it is one of the program's.
+  void QueuePointerPositionInFocus();
   void TakeKeyboardBack();
   // Fits the shown maximised windows to the monitors again, centres the centred ones on the
   // primary monitor again, and tells the toolkit.

@@ -18,6 +18,7 @@ class TX11Session : public TDisplaySession {
   std::vector<TMonitorInfo> Monitors(SDL_Window* window) override;
   TSize ScreenSize(SDL_Window* window) override;
   bool TakeMonitorsChanged() override;
+  bool TakePointerEntered() override;
   bool KeepAbove(SDL_Window* window, TSize size, SDL_Window* owner, bool ownerJustShown) override;
   void Observe(const SDL_SysWMmsg& message) override;
   bool AltHeld(Uint16 sdlModifiers) const override;
@@ -27,6 +28,7 @@ class TX11Session : public TDisplaySession {
   std::optional<bool> xKeyAltHeld_;
   bool monitorsWatched_ = false;
   bool monitorsChanged_ = false;
+  bool pointerEntered_ = false;
 };
 
 // When the X server goes away (shut down, session ended), the program has nothing left to show:
