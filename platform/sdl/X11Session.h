@@ -14,6 +14,9 @@ class TX11Session : public TDisplaySession {
   const char* Name() const override { return "x11"; }
   int LogicalPixelsPerInch() override;
   void WindowCreated(SDL_Window*) override {}
+  // SDL asks again once the window is mapped and then waits 100 ms for the window to change,
+  // which never comes to a window made where it ends, with or without a window manager.
+  bool FullScreenThroughSdl() const override { return false; }
   void CoverScreen(SDL_Window* window, int width, int height) override;
   std::vector<TMonitorInfo> Monitors(SDL_Window* window) override;
   TSize ScreenSize(SDL_Window* window) override;
