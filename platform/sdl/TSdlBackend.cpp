@@ -40,9 +40,11 @@ TSdlBackend::TSdlBackend(TDisplayServer server) {
   SDL_DisableScreenSaver();
   SDL_StartTextInput();
   if (const int ppi = session_->LogicalPixelsPerInch()) pixelsPerInch_ = ppi;
+  InterceptEvents();
 }
 
 TSdlBackend::~TSdlBackend() {
+  SDL_SetEventFilter(nullptr, nullptr);
   guard_.reset();
   for (auto& [handle, window] : windows_) SDL_DestroyWindow(window.Sdl);
   session_.reset();
@@ -268,9 +270,7 @@ void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRe
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
-  while (pending_.empty() && TakeSdlEvents()) {
-  }
-  if (pending_.empty()) BurstEnded();
+  if (pending_.empty()) TakeSdlEvents();
   // One change of the monitors comes as several reports: answered once they have all been read.
   if (pending_.empty() && session_->TakeMonitorsChanged()) CoverMonitorsAgain();
   if (pending_.empty()) {

@@ -13,7 +13,7 @@ class TX11Session : public TDisplaySession {
 
   const char* Name() const override { return "x11"; }
   int LogicalPixelsPerInch() override;
-  void WindowCreated(SDL_Window*) override {}
+  void WindowCreated(SDL_Window* window) override;
   void CoverScreen(SDL_Window* window, int width, int height) override;
   std::vector<TMonitorInfo> Monitors(SDL_Window* window) override;
   TSize ScreenSize(SDL_Window* window) override;
