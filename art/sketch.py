@@ -19,6 +19,15 @@ FUCHSIA = (255, 0, 255)
 INK = (38, 26, 22)
 
 
+def _spans(pts, closed):
+    """Each span of a curve through the points: its two ends and the points either side of them
+    (an open curve's ends stand in for the missing ones)."""
+    n = len(pts)
+    for i in range(n if closed else n - 1):
+        yield (pts[(i - 1) % n] if closed or i > 0 else pts[0], pts[i], pts[(i + 1) % n],
+               pts[(i + 2) % n] if closed or i + 2 < n else pts[-1])
+
+
 def _catmull_rom(points, closed, steps=12):
     """Smooth curve through the points, so bodies can be drawn from a handful of dabs."""
     pts = list(points)
@@ -26,12 +35,7 @@ def _catmull_rom(points, closed, steps=12):
     if n < 3:
         return pts
     out = []
-    last = n if closed else n - 1
-    for i in range(last):
-        p0 = pts[(i - 1) % n] if closed or i > 0 else pts[0]
-        p1 = pts[i]
-        p2 = pts[(i + 1) % n]
-        p3 = pts[(i + 2) % n] if closed or i + 2 < n else pts[-1]
+    for p0, p1, p2, p3 in _spans(pts, closed):
         for k in range(steps):
             t = k / steps
             t2, t3 = t * t, t * t * t
@@ -45,15 +49,8 @@ def _catmull_rom(points, closed, steps=12):
 
 def _bezier_segments(points, closed):
     """The same curve as _catmull_rom, as cubic Bezier segments for SVG."""
-    pts = list(points)
-    n = len(pts)
     segs = []
-    last = n if closed else n - 1
-    for i in range(last):
-        p0 = pts[(i - 1) % n] if closed or i > 0 else pts[0]
-        p1 = pts[i]
-        p2 = pts[(i + 1) % n]
-        p3 = pts[(i + 2) % n] if closed or i + 2 < n else pts[-1]
+    for p0, p1, p2, p3 in _spans(list(points), closed):
         c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
         c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
         segs.append((c1, c2, p2))

@@ -42,7 +42,7 @@ endfunction()
 
 # The program's own icon: 4 bits a pixel with see-through pixels in its mask.
 expect_same_pixels(pimbo ${ICON} 32)
-# Other depths, and a picture big enough to need more than one stored deflate block.
+# Other depths, and bigger pictures.
 foreach(case IN ITEMS "two;48;2" "sixteen;128;16" "many;64;200")
   list(GET case 0 name)
   list(GET case 1 size)

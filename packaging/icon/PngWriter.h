@@ -6,6 +6,6 @@
 
 #include "graphics/IcoImage.h"
 
-// A complete PNG file of `image` (8-bit RGBA, not interlaced). The pixels are stored without
-// compression: icons are tiny, and the build then needs no compression library.
+// A complete PNG file of `image` (8-bit RGBA, not interlaced), written by libpng. Throws
+// std::runtime_error when libpng refuses the picture.
 std::vector<std::uint8_t> EncodePng(const TRgbaImage& image);

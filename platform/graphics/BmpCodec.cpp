@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Exceptions.h"
-#include "Verify.h"
+#include "LittleEndianReader.h"
 
 namespace {
 
@@ -18,35 +18,6 @@ constexpr std::uint32_t kBiRgb = 0;
   throw EInvalidGraphic("Invalid bitmap image: " + why);
 }
 
-// Little-endian reads, each checked against the end of the data.
-class Reader {
- public:
-  explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
-
-  std::uint32_t U32(std::size_t at) const {
-    Need(at, 4);
-    return std::uint32_t(data_[at]) | std::uint32_t(data_[at + 1]) << 8 |
-           std::uint32_t(data_[at + 2]) << 16 | std::uint32_t(data_[at + 3]) << 24;
-  }
-  std::int32_t I32(std::size_t at) const { return std::int32_t(U32(at)); }
-  std::uint16_t U16(std::size_t at) const {
-    Need(at, 2);
-    return std::uint16_t(data_[at] | data_[at + 1] << 8);
-  }
-  // Reading the bytes needs Need(at, count) to have passed first.
-  const std::uint8_t* At(std::size_t at) const {
-    Verify(at <= data_.size());
-    return data_.data() + at;
-  }
-
-  void Need(std::uint64_t at, std::uint64_t count) const {
-    if (at > data_.size() || count > data_.size() - at) Reject("data is truncated");
-  }
-
- private:
-  std::span<const std::uint8_t> data_;
-};
-
 struct Header {
   int width = 0;
   int height = 0;
@@ -57,7 +28,7 @@ struct Header {
   std::uint32_t paletteSize = 0;
 };
 
-Header ReadHeader(const Reader& in) {
+Header ReadHeader(const TLittleEndianReader& in) {
   if (in.U16(0) != 0x4D42) Reject("no BM signature");
   const std::uint32_t infoSize = in.U32(14);
   if (infoSize < kInfoHeaderSize)
@@ -89,10 +60,10 @@ Header ReadHeader(const Reader& in) {
   return h;
 }
 
-std::array<TPixel, 256> ReadPalette(const Reader& in, const Header& h) {
+std::array<TPixel, 256> ReadPalette(const TLittleEndianReader& in, const Header& h) {
   std::array<TPixel, 256> palette{};
   for (std::uint32_t i = 0; i < h.paletteSize; ++i) {
-    const std::uint8_t* bgr = in.At(h.paletteOffset + 4 * std::size_t(i));
+    const auto bgr = in.Bytes(h.paletteOffset + 4 * std::size_t(i), 4);
     palette[i] = TPixel(bgr[2]) << 16 | TPixel(bgr[1]) << 8 | bgr[0];
   }
   return palette;
@@ -115,7 +86,7 @@ void DecodeRow24(const std::uint8_t* src, TPixel* out, int width) {
 }  // namespace
 
 DecodedBmp DecodeBmp(std::span<const std::uint8_t> data) {
-  const Reader in(data);
+  const TLittleEndianReader in(data, "Invalid bitmap image: data is truncated");
   const Header h = ReadHeader(in);
   const std::size_t rowBytes = (std::size_t(h.width) * h.bitCount + 7) / 8;
   const std::size_t stride = (rowBytes + 3) & ~std::size_t(3);
@@ -126,7 +97,7 @@ DecodedBmp DecodeBmp(std::span<const std::uint8_t> data) {
   out.Pixels.resize(std::size_t(h.width) * h.height);
   const auto palette = ReadPalette(in, h);
   for (int row = 0; row < h.height; ++row) {
-    const std::uint8_t* src = in.At(h.pixelOffset + stride * row);
+    const std::uint8_t* src = in.Bytes(h.pixelOffset + stride * row, rowBytes).data();
     const int y = h.topDown ? row : h.height - 1 - row;
     TPixel* dst = out.Pixels.data() + std::size_t(y) * h.width;
     if (h.bitCount == 8) {

@@ -6,35 +6,9 @@
 #include <string>
 
 #include "Exceptions.h"
+#include "LittleEndianReader.h"
 
 namespace {
-
-// Every read is checked against the file's end: a truncated or hostile file must fail with a
-// message, never read past the buffer.
-class TByteReader {
- public:
-  explicit TByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-  std::uint8_t U8(std::size_t at) const { return Bytes(at, 1)[0]; }
-  std::uint16_t U16(std::size_t at) const {
-    auto b = Bytes(at, 2);
-    return std::uint16_t(b[0] | b[1] << 8);
-  }
-  std::uint32_t U32(std::size_t at) const {
-    auto b = Bytes(at, 4);
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
-           std::uint32_t(b[3]) << 24;
-  }
-  std::span<const std::uint8_t> Bytes(std::size_t at, std::size_t count) const {
-    if (at > bytes_.size() || count > bytes_.size() - at) {
-      throw EInvalidGraphic("the icon file ends too early");
-    }
-    return bytes_.subspan(at, count);
-  }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-};
 
 using TRgb = std::array<std::uint8_t, 3>;
 
@@ -54,7 +28,7 @@ std::size_t RowBytes(int width, int bitCount) {
 }
 
 // The offset of the image whose directory entry says `size` x `size` (0 stands for 256).
-std::size_t FindImage(const TByteReader& file, int size) {
+std::size_t FindImage(const TLittleEndianReader& file, int size) {
   if (file.U16(0) != 0 || file.U16(2) != 1) throw EInvalidGraphic("not an icon file");
   const int count = file.U16(4);
   for (int i = 0; i < count; ++i) {
@@ -67,7 +41,7 @@ std::size_t FindImage(const TByteReader& file, int size) {
                         std::to_string(size) + " picture");
 }
 
-std::vector<TRgb> ReadPalette(const TByteReader& file, std::size_t at, std::size_t count) {
+std::vector<TRgb> ReadPalette(const TLittleEndianReader& file, std::size_t at, std::size_t count) {
   std::vector<TRgb> palette;
   auto bytes = file.Bytes(at, count * 4);
   for (std::size_t i = 0; i < count; ++i) {
@@ -77,7 +51,7 @@ std::vector<TRgb> ReadPalette(const TByteReader& file, std::size_t at, std::size
 }
 
 // The bit depth of the bitmap header at `at`, once it is known to be one this tool reads.
-int CheckedBitCount(const TByteReader& file, std::size_t at, int size) {
+int CheckedBitCount(const TLittleEndianReader& file, std::size_t at, int size) {
   static constexpr std::array<std::uint8_t, 4> PngSignature{0x89, 'P', 'N', 'G'};
   if (std::equal(PngSignature.begin(), PngSignature.end(), file.Bytes(at, 4).begin())) {
     throw EInvalidGraphic("PNG pictures inside icon files are not supported");
@@ -97,7 +71,7 @@ int CheckedBitCount(const TByteReader& file, std::size_t at, int size) {
   return bitCount;
 }
 
-TDib ReadDib(const TByteReader& file, std::size_t at, int size) {
+TDib ReadDib(const TLittleEndianReader& file, std::size_t at, int size) {
   TDib dib;
   dib.Size = size;
   dib.BitCount = CheckedBitCount(file, at, size);
@@ -126,7 +100,7 @@ bool Masked(const TDib& dib, int x, int row) {
 }  // namespace
 
 TRgbaImage ReadIcoImage(std::span<const std::uint8_t> bytes, int size) {
-  const TByteReader file(bytes);
+  const TLittleEndianReader file(bytes, "the icon file ends too early");
   const TDib dib = ReadDib(file, FindImage(file, size), size);
   TRgbaImage image{size, size, std::vector<std::uint8_t>(std::size_t(size) * size * 4)};
   for (int y = 0; y < size; ++y) {

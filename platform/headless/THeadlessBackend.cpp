@@ -72,15 +72,42 @@ TWindowHandle THeadlessBackend::CreateWindow(const TWindowParams& params) {
 void THeadlessBackend::DestroyWindow(TWindowHandle window) {
   windows_.erase(window);
   std::erase(stacking_, window);
+  if (inputFocus_ == window) inputFocus_ = 0;
 }
 
 void THeadlessBackend::ShowWindow(TWindowHandle handle, bool visible) {
   Window* window = FindWindow(handle);
   if (!window || window->Visible == visible) return;
   window->Visible = visible;
-  if (!visible) return;
+  if (!visible) {
+    // The keyboard reverts to nowhere, as SDL asks of the X server when it sets it.
+    if (inputFocus_ == handle) inputFocus_ = 0;
+    return;
+  }
   if (window->Params.Maximized) CoverScreen(handle, *window);
   RaiseWindow(handle);
+}
+
+void THeadlessBackend::SetInputFocus(TWindowHandle handle) {
+  const Window* window = FindWindow(handle);
+  if (window && window->Visible) inputFocus_ = handle;
+}
+
+void THeadlessBackend::MovePointer(TPoint screen, TShiftState shift) {
+  for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+    const Window& window = *FindWindow(*it);
+    const TPoint client{screen.x - window.Origin.x, screen.y - window.Origin.y};
+    if (!window.Visible || client.x < 0 || client.y < 0 || client.x >= window.Size.cx ||
+        client.y >= window.Size.cy) {
+      continue;
+    }
+    PushEvent({.Kind = TBackendEventKind::MouseMove,
+               .Window = *it,
+               .Shift = shift,
+               .X = client.x,
+               .Y = client.y});
+    return;
+  }
 }
 
 void THeadlessBackend::RaiseWindow(TWindowHandle handle) {

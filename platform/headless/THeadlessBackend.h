@@ -39,6 +39,9 @@ class THeadlessBackend : public TBackend {
   void SetMonitors(std::vector<TMonitorInfo> monitors, TSize screen = {});
   // Resizes a window as a window manager would, queueing the Resized event.
   void ResizeWindow(TWindowHandle window, int width, int height);
+  // Moves the pointer to `screen` as a person would: the top shown window under it gets the
+  // move, in its own client coordinates.
+  void MovePointer(TPoint screen, TShiftState shift = 0);
   Window* FindWindow(TWindowHandle window);
   // Windows from bottom to top.
   const std::vector<TWindowHandle>& StackingOrder() const { return stacking_; }
@@ -51,7 +54,8 @@ class THeadlessBackend : public TBackend {
   void DestroyWindow(TWindowHandle window) override;
   void ShowWindow(TWindowHandle window, bool visible) override;
   void RaiseWindow(TWindowHandle window) override;
-  void SetInputFocus(TWindowHandle window) override { inputFocus_ = window; }
+  // As an X server does: only a shown window can take the keyboard.
+  void SetInputFocus(TWindowHandle window) override;
   TWindowHandle InputFocus() const { return inputFocus_; }
   void HoldKeyboard(TWindowHandle window) override { keyboardHolder_ = window; }
   TWindowHandle KeyboardHolder() const { return keyboardHolder_; }

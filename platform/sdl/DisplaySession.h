@@ -11,6 +11,8 @@
 #include "graphics/Exceptions.h"
 #include "graphics/Types.h"
 
+class TBitmap;
+
 // There is no display to open: no X server or Wayland compositor, or none that answers.
 class ENoDisplay : public Exception {
  public:
@@ -33,8 +35,20 @@ class TDisplaySession {
   virtual const char* Name() const = 0;
   // The logical resolution the desktop asks programs to draw at; 0 when it sets none.
   virtual int LogicalPixelsPerInch() = 0;
-  // A window of the program's has just been created.
+  // How many pixels across one unit of SDL's window sizes and pointer positions covers: more
+  // than one where the server scales programs' windows and the toy draws at the true pixels.
+  virtual int PixelsPerUnit() const { return 1; }
+  // What windows need, beyond the program's own wishes, at creation.
+  virtual Uint32 ExtraWindowFlags() const { return 0; }
+  // A window of the program's has just been created, or is about to be destroyed.
   virtual void WindowCreated(SDL_Window* window) = 0;
+  virtual void WindowDestroyed(SDL_Window*) {}
+  // Shows the toolkit's `pixels` in `area` of `window`, where the server needs a way of its own;
+  // false where SDL's window surface does.
+  virtual bool Present(SDL_Window*, const TBitmap&, const TRect&) { return false; }
+  // Whether a window kept above its owner may only appear once the owner is shown: shown
+  // before, it would appear for a moment as a window of its own.
+  virtual bool ShowsOwnedOnlyWithOwner() const { return false; }
   // A window asked to cover the whole screen has just been shown, or the monitors changed.
   virtual void CoverScreen(SDL_Window* window, int width, int height) = 0;
   // The monitors and the size of the whole screen, as the server tells them through `window`;

@@ -86,10 +86,12 @@ void TSdlBackend::FollowMotionHints() {
   SDL_Window* look = focus ? focus : AnyWindow();
   const auto at = X11PointerIn(look);
   const TWindowHandle handle = focus ? HandleOf(SDL_GetWindowID(focus)) : 0;
-  if (!at || !handle || (lastMove_ && *lastMove_ == *at)) return;
+  if (!at || !handle) return;
+  const TPoint pixels{ToPixels(at->x), ToPixels(at->y)};
+  if (lastMove_ && *lastMove_ == pixels) return;
   Queue({.Kind = TBackendEventKind::MouseMove,
          .Window = handle,
          .Shift = ShiftStateOf(SDL_GetModState()),
-         .X = at->x,
-         .Y = at->y});
+         .X = pixels.x,
+         .Y = pixels.y});
 }

@@ -96,8 +96,8 @@ void TSdlBackend::TranslateMouseMotion(const SDL_MouseMotionEvent& motion) {
   TBackendEvent event{.Kind = Kind::MouseMove,
                       .Window = HandleOf(motion.windowID),
                       .Shift = ButtonsHeld(motion.state) | ShiftStateOf(SDL_GetModState()),
-                      .X = motion.x,
-                      .Y = motion.y};
+                      .X = ToPixels(motion.x),
+                      .Y = ToPixels(motion.y)};
   if (SDL_Window* captured = SdlWindow(captureWindow_)) {
     // While a button is held the pressed window follows the pointer beyond its edges; SDL's
     // own coordinates follow the focused window, so take the true position.
@@ -105,8 +105,8 @@ void TSdlBackend::TranslateMouseMotion(const SDL_MouseMotionEvent& motion) {
     const TPoint global = GlobalPointer(captured);
     SDL_GetWindowPosition(captured, &wx, &wy);
     event.Window = captureWindow_;
-    event.X = global.x - wx;
-    event.Y = global.y - wy;
+    event.X = ToPixels(global.x - wx);
+    event.Y = ToPixels(global.y - wy);
   }
   if (event.Window) Queue(event);
 }
@@ -132,8 +132,8 @@ void TSdlBackend::TranslateMouseButton(const SDL_MouseButtonEvent& button) {
       .Window = HandleOf(button.windowID),
       .Shift = ButtonsHeld(SDL_GetMouseState(nullptr, nullptr)) | ShiftStateOf(SDL_GetModState()),
       .Button = which,
-      .X = button.x,
-      .Y = button.y};
+      .X = ToPixels(button.x),
+      .Y = ToPixels(button.y)};
   if (down && button.clicks >= 2) event.Shift |= ssDouble;
   if (down && !captureWindow_ && event.Window) {
     captureWindow_ = event.Window;
@@ -154,8 +154,10 @@ void TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& window) {
   windowEventsSeen_ = true;
   switch (window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      Queue(
-          {.Kind = Kind::Resized, .Window = handle, .Width = window.data1, .Height = window.data2});
+      Queue({.Kind = Kind::Resized,
+             .Window = handle,
+             .Width = ToPixels(window.data1),
+             .Height = ToPixels(window.data2)});
       // SDL hands out a new, blank window surface after every size report, even one that
       // repeats the size (Wayland compositors send several): all of it must be painted again.
       Queue({.Kind = Kind::Exposed, .Window = handle});

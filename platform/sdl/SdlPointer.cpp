@@ -14,12 +14,12 @@ void TSdlBackend::QueuePointerPosition(TWindowHandle handle) {
   SDL_GetWindowSize(sdl, &w, &h);
   const int x = global.x - wx, y = global.y - wy;
   if (x < 0 || y < 0 || x >= w || y >= h) return;
-  if (lastMove_ && lastMove_->x == x && lastMove_->y == y) return;
+  if (lastMove_ && lastMove_->x == ToPixels(x) && lastMove_->y == ToPixels(y)) return;
   Queue({.Kind = TBackendEventKind::MouseMove,
          .Window = handle,
          .Shift = ShiftStateOf(SDL_GetModState()),
-         .X = x,
-         .Y = y});
+         .X = ToPixels(x),
+         .Y = ToPixels(y)});
 }
 
 TPoint TSdlBackend::GlobalPointer(SDL_Window* via) {

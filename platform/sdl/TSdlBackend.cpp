@@ -40,13 +40,17 @@ TSdlBackend::TSdlBackend(TDisplayServer server) {
   SDL_DisableScreenSaver();
   SDL_StartTextInput();
   if (const int ppi = session_->LogicalPixelsPerInch()) pixelsPerInch_ = ppi;
+  pixelsPerUnit_ = session_->PixelsPerUnit();
   InterceptEvents();
 }
 
 TSdlBackend::~TSdlBackend() {
   SDL_SetEventFilter(nullptr, nullptr);
   guard_.reset();
-  for (auto& [handle, window] : windows_) SDL_DestroyWindow(window.Sdl);
+  for (auto& [handle, window] : windows_) {
+    session_->WindowDestroyed(window.Sdl);
+    SDL_DestroyWindow(window.Sdl);
+  }
   session_.reset();
   SDL_Quit();
 }
@@ -69,7 +73,7 @@ TWindowHandle TSdlBackend::HandleOf(Uint32 sdlWindowId) const {
 }
 
 TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
-  Uint32 flags = SDL_WINDOW_HIDDEN;
+  Uint32 flags = SDL_WINDOW_HIDDEN | session_->ExtraWindowFlags();
   if (params.Borderless) flags |= SDL_WINDOW_BORDERLESS;
   if (params.StayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   // Full-screen on the desktop's own mode gives the exact screen size with or without a
@@ -77,7 +81,13 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   // holds without one when asked for at creation; the toolkit still sees the design size until
   // the window is shown.
   if (params.Maximized) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const SDL_Rect at = InitialGeometry(params);
+  SDL_Rect at = InitialGeometry(params);
+  auto toUnits = [&](int& pixels) {
+    if (!SDL_WINDOWPOS_ISCENTERED(pixels) && !SDL_WINDOWPOS_ISUNDEFINED(pixels)) {
+      pixels /= pixelsPerUnit_;
+    }
+  };
+  for (int* value : {&at.x, &at.y, &at.w, &at.h}) toUnits(*value);
   SDL_Window* sdl = SDL_CreateWindow(params.Caption.c_str(), at.x, at.y, at.w, at.h, flags);
   if (!sdl) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
   session_->WindowCreated(sdl);
@@ -126,6 +136,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle handle) {
   if (it == windows_.end()) return;
   if (captureWindow_ == handle) captureWindow_ = 0;
   if (keyboardHolder_ == handle) HoldKeyboard(0);
+  session_->WindowDestroyed(it->second.Sdl);
   SDL_DestroyWindow(it->second.Sdl);
   windows_.erase(it);
 }
@@ -134,10 +145,15 @@ void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
   auto it = windows_.find(handle);
   if (it == windows_.end()) return;
   SDL_Window* sdl = it->second.Sdl;
+  auto shown = [](SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0; };
+  SDL_Window* owner = SdlWindow(it->second.Params.Owner);
+  it->second.ShowWithOwner =
+      visible && owner && !shown(owner) && session_->ShowsOwnedOnlyWithOwner();
   if (!visible) {
     SDL_HideWindow(sdl);
     return;
   }
+  if (it->second.ShowWithOwner) return;
   SDL_ShowWindow(sdl);
   if (it->second.Params.Maximized) {
     const TSize screen = ScreenSize();
@@ -146,12 +162,18 @@ void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
     // server reports the pointer entering it; the first frame must already show it.
     QueuePointerPosition(handle);
   }
-  auto shown = [](SDL_Window* w) { return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0; };
-  SDL_Window* owner = SdlWindow(it->second.Params.Owner);
   const TSize size{it->second.Params.Bounds.Width(), it->second.Params.Bounds.Height()};
   if (owner && shown(owner)) session_->KeepAbove(sdl, size, owner, false);
-  for (const auto& [ownedHandle, owned] : windows_) {
-    if (owned.Params.Owner != handle || !shown(owned.Sdl)) continue;
+  for (auto& [ownedHandle, owned] : windows_) {
+    if (owned.Params.Owner != handle) continue;
+    if (owned.ShowWithOwner) {
+      owned.ShowWithOwner = false;
+      SDL_ShowWindow(owned.Sdl);
+      session_->KeepAbove(owned.Sdl, {}, sdl, false);
+      Queue({.Kind = TBackendEventKind::Exposed, .Window = ownedHandle});
+      continue;
+    }
+    if (!shown(owned.Sdl)) continue;
     const TSize ownedSize{owned.Params.Bounds.Width(), owned.Params.Bounds.Height()};
     if (session_->KeepAbove(owned.Sdl, ownedSize, sdl, true)) {
       Queue({.Kind = TBackendEventKind::Exposed, .Window = ownedHandle});
@@ -217,13 +239,13 @@ void TSdlBackend::TakeKeyboardBack() {
 TSize TSdlBackend::ClientSize(TWindowHandle handle) {
   TSize size;
   if (SDL_Window* sdl = SdlWindow(handle)) SDL_GetWindowSize(sdl, &size.cx, &size.cy);
-  return size;
+  return {ToPixels(size.cx), ToPixels(size.cy)};
 }
 
 TPoint TSdlBackend::ClientOrigin(TWindowHandle handle) {
   TPoint origin;
   if (SDL_Window* sdl = SdlWindow(handle)) SDL_GetWindowPosition(sdl, &origin.x, &origin.y);
-  return origin;
+  return {ToPixels(origin.x), ToPixels(origin.y)};
 }
 
 void TSdlBackend::SetWindowIcon(TWindowHandle handle, const TRgbaImage& icon) {
@@ -239,7 +261,7 @@ void TSdlBackend::SetWindowIcon(TWindowHandle handle, const TRgbaImage& icon) {
 
 void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) {
   SDL_Window* sdl = SdlWindow(handle);
-  if (!sdl) return;
+  if (!sdl || session_->Present(sdl, pixels, area)) return;
   // Fetched each time: a size change invalidates the previous surface.
   SDL_Surface* surface = SDL_GetWindowSurface(sdl);
   if (!surface) return;
@@ -316,7 +338,7 @@ TSize TSdlBackend::ScreenSize() {
   if (const TSize screen = session_->ScreenSize(AnyWindow()); screen.cx > 0) return screen;
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
-  return {mode.w, mode.h};
+  return {ToPixels(mode.w), ToPixels(mode.h)};
 }
 
 std::vector<TMonitorInfo> TSdlBackend::Monitors() {
@@ -325,7 +347,8 @@ std::vector<TMonitorInfo> TSdlBackend::Monitors() {
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect r{};
     if (SDL_GetDisplayBounds(i, &r) != 0) continue;
-    monitors.push_back({{r.x, r.y, r.x + r.w, r.y + r.h}, monitors.empty()});
+    monitors.push_back({{ToPixels(r.x), ToPixels(r.y), ToPixels(r.x + r.w), ToPixels(r.y + r.h)},
+                        monitors.empty()});
   }
   return monitors;
 }

@@ -49,6 +49,8 @@ class TSdlBackend : public TBackend {
   struct Window {
     SDL_Window* Sdl = nullptr;
     TWindowParams Params;
+    // Shown by the toolkit, waiting for its owner to be shown first.
+    bool ShowWithOwner = false;
   };
 
   SDL_Window* SdlWindow(TWindowHandle window) const;
@@ -104,4 +106,7 @@ class TSdlBackend : public TBackend {
   // Whether Alt itself, not AltGr, was held at the latest key-down.
   bool altAtKeyDown_ = false;
   int pixelsPerInch_ = 96;
+  // SDL's sizes and positions are in the server's units, the toolkit's in pixels.
+  int pixelsPerUnit_ = 1;
+  int ToPixels(int units) const { return units * pixelsPerUnit_; }
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "SdlKeyMap.h"
+#include "WaylandFrames.h"
 #include "WaylandKeymapWatch.h"
 #include "backend/InputTypes.h"
 // SDL's platform header last: it brings in the Wayland client headers.
@@ -20,9 +21,35 @@ TWaylandSession::TWaylandSession() {
     throw ENoDisplay(std::string("cannot connect to the Wayland display ") +
                      (name ? name : "wayland-0") + " (" + SDL_GetError() + ")");
   }
+  scale_ = OutputScale();
+  frames_ = std::make_unique<TWaylandFrames>();
 }
 
 TWaylandSession::~TWaylandSession() = default;
+
+int TWaylandSession::OutputScale() {
+  // SDL tells the output's scale only through its modes: the desktop's is in the compositor's
+  // units, and the output's own resolution comes first among the others when it is scaled.
+  SDL_DisplayMode desktop{}, native{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || SDL_GetDisplayMode(0, 0, &native) != 0 ||
+      desktop.w <= 0 || desktop.h <= 0) {
+    return 1;
+  }
+  const int scale = native.w / desktop.w;
+  const bool whole = native.w == desktop.w * scale && native.h == desktop.h * scale;
+  return whole && scale > 1 ? scale : 1;
+}
+
+Uint32 TWaylandSession::ExtraWindowFlags() const {
+  // Made for the renderer that draws its frames at once, instead of re-made when that comes.
+  return SDL_WINDOW_OPENGL | (scale_ > 1 ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+}
+
+void TWaylandSession::WindowDestroyed(SDL_Window* window) { frames_->Forget(window); }
+
+bool TWaylandSession::Present(SDL_Window* window, const TBitmap& pixels, const TRect& area) {
+  return frames_->Present(window, pixels, area);
+}
 
 void TWaylandSession::WindowCreated(SDL_Window* window) {
   if (keymap_) return;

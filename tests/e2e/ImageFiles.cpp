@@ -10,14 +10,7 @@
 #include <vector>
 
 #include "graphics/TCanvas.h"
-
-namespace {
-
-void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(std::uint8_t(value >> (8 * i)));
-}
-
-}  // namespace
+#include "support/LittleEndian.h"
 
 bool SaveBmp(const TBitmap& bitmap, const std::string& path) {
   const int width = bitmap.Width(), height = bitmap.Height();
@@ -27,15 +20,15 @@ bool SaveBmp(const TBitmap& bitmap, const std::string& path) {
   std::vector<std::uint8_t> out;
   out.push_back('B');
   out.push_back('M');
-  PutLittleEndian(out, 14 + 40 + pixelBytes, 4);
-  PutLittleEndian(out, 0, 4);
-  PutLittleEndian(out, 14 + 40, 4);
-  PutLittleEndian(out, 40, 4);
-  PutLittleEndian(out, std::uint32_t(width), 4);
-  PutLittleEndian(out, std::uint32_t(height), 4);  // positive: bottom row first
-  PutLittleEndian(out, 1, 2);
-  PutLittleEndian(out, 24, 2);
-  for (int i = 0; i < 6; ++i) PutLittleEndian(out, 0, 4);
+  AppendLittleEndian(out, 14 + 40 + pixelBytes, 4);
+  AppendLittleEndian(out, 0, 4);
+  AppendLittleEndian(out, 14 + 40, 4);
+  AppendLittleEndian(out, 40, 4);
+  AppendLittleEndian(out, std::uint32_t(width), 4);
+  AppendLittleEndian(out, std::uint32_t(height), 4);  // positive: bottom row first
+  AppendLittleEndian(out, 1, 2);
+  AppendLittleEndian(out, 24, 2);
+  for (int i = 0; i < 6; ++i) AppendLittleEndian(out, 0, 4);
   for (int y = height - 1; y >= 0; --y) {
     const TPixel* row = bitmap.ScanLine(y);
     for (int x = 0; x < width; ++x) {

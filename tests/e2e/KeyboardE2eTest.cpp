@@ -3,6 +3,7 @@
 #include <set>
 
 #include "PimboSession.h"
+#include "support/FirstKeys.h"
 #include "unit/toy/SpriteLooks.h"
 // Xlib after the test headers: its macros would break them.
 // clang-format off
@@ -79,16 +80,8 @@ TEST(KeyboardE2e, UsLayout) {
   ASSERT_TRUE(toy.Ready()) << "layout set: " << toy.LayoutSet();
   XSession& x = toy.X();
 
-  x.Tap("F3");
-  EXPECT_EQ(toy.SpriteShows(*TransparentResource(11003)), "") << "F3 shows the cat";
-  // The digit draws a black square, which the character '1' replaces in the next colour.
-  x.Tap("1");
-  EXPECT_EQ(toy.SpriteShows(*ReferenceCharacter('1', clWhite, 64)), "");
-  x.Tap("a");
-  EXPECT_EQ(toy.SpriteShows(*ReferenceCharacter('A', clYellow, 64)), "");
-  x.Tap("space");
-  auto letterB = ReferenceCharacter('B', clGreen, 64);
-  EXPECT_EQ(toy.SpriteShows(*letterB), "");
+  auto letterB = TypeTheFirstKeys([&](const std::string& key) { x.Tap(key); },
+                                  [&](const TBitmap& sprite) { return toy.SpriteShows(sprite); });
 
   // A stamp, then Escape: the stamp goes, the sprite stays.
   x.Click(1);

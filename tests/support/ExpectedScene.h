@@ -83,3 +83,13 @@ inline std::string SceneDifferences(const TBitmap& actual, const TRect& area,
   if (wrong > 5) out << "... " << wrong << " pixels differ\n";
   return out.str();
 }
+
+// The same comparison for `area` of a whole screen's pixels.
+inline std::string ScreenAreaDifferences(const TBitmap& screen, const TRect& area,
+                                         const TBitmap& background, const TBitmap& sprite,
+                                         TPoint spriteAt) {
+  TBitmap shown;
+  shown.SetSize(area.Width(), area.Height());
+  shown.Canvas()->CopyRect({0, 0, area.Width(), area.Height()}, *screen.Canvas(), area);
+  return SceneDifferences(shown, area, background, sprite, spriteAt);
+}

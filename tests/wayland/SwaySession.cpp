@@ -61,7 +61,7 @@ std::string ReadFile(const std::string& path) {
 
 // sway's own configuration, with its terminal and launcher replaced by a mark in the runtime
 // folder, so that a shortcut reaching sway shows even where those programs are not installed.
-std::string Configuration(const std::string& runtime) {
+std::string Configuration(const std::string& runtime, int scale) {
   std::string config = ReadFile("/etc/sway/config");
   config = std::regex_replace(config, std::regex(R"(\n\s*set \$term [^\n]*)"),
                               "\nset $term touch " + runtime + "/leaked-terminal");
@@ -73,7 +73,8 @@ std::string Configuration(const std::string& runtime) {
   // A warning bar about the configuration would take the keyboard at start.
   config = "swaynag_command -\n" + config;
   config += "\noutput HEADLESS-1 resolution " + std::to_string(SwaySession::Width) + "x" +
-            std::to_string(SwaySession::Height) + " position 0 0 bg #204060 solid_color\n";
+            std::to_string(SwaySession::Height) + " scale " + std::to_string(scale) +
+            " position 0 0 bg #204060 solid_color\n";
   // XWayland's display is known only to sway and what it starts.
   config += "exec sh -c 'echo \"$DISPLAY\" > " + runtime + "/x-display.new && mv " + runtime +
             "/x-display.new " + runtime + "/x-display'\n";
@@ -91,7 +92,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
-SwaySession::SwaySession(const std::string& layout) {
+SwaySession::SwaySession(const std::string& layout, int scale) : scale_(scale) {
   if (!FindUser(uid_, gid_, problem_)) return;
   char folder[] = "/tmp/pimbo-wayland-XXXXXX";
   if (!mkdtemp(folder)) {
@@ -104,7 +105,7 @@ SwaySession::SwaySession(const std::string& layout) {
     problem_ = "cannot hand the runtime folder to the session's user";
     return;
   }
-  if (StartCompositor()) StartInput(layout);
+  if (StartCompositor() && StartInput(layout)) WatchWindows();
 }
 
 SwaySession::~SwaySession() {
@@ -116,7 +117,7 @@ SwaySession::~SwaySession() {
   }
   if (keyboardIn_) fclose(keyboardIn_);
   if (keyboardOut_) fclose(keyboardOut_);
-  for (pid_t pid : {keyboard_, compositor_}) {
+  for (pid_t pid : {windowWatch_, keyboard_, compositor_}) {
     if (pid <= 0) continue;
     kill(pid, SIGTERM);
     if (!WaitUntil([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 3s)) {
@@ -166,7 +167,7 @@ pid_t SwaySession::Spawn(const std::vector<std::string>& argv, int in, int out, 
 
 bool SwaySession::StartCompositor() {
   const std::string configPath = runtime_ + "/config";
-  std::ofstream(configPath) << Configuration(runtime_);
+  std::ofstream(configPath) << Configuration(runtime_, scale_);
   if (chown(configPath.c_str(), uid_, gid_) != 0) {
     problem_ = "cannot hand the configuration to the session's user";
     return false;
@@ -216,6 +217,23 @@ bool SwaySession::StartInput(const std::string& layout) {
   }
   return true;
 }
+
+void SwaySession::WatchWindows() {
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const int log = open((runtime_ + "/windows.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  // Line by line, as each report comes.
+  windowWatch_ = Spawn({"stdbuf", "-oL", "swaymsg", "--monitor", "--raw", "-t", "subscribe",
+                        R"(["window", "tick"])"},
+                       null, log, null);
+  close(null);
+  close(log);
+  // Subscribed once sway's first tick has come, which it sends to every new subscriber.
+  if (!WaitUntil([&] { return !ReadFile(runtime_ + "/windows.log").empty(); }, 10s)) {
+    problem_ = "cannot follow sway's windows";
+  }
+}
+
+std::string SwaySession::WindowEvents() const { return ReadFile(runtime_ + "/windows.log"); }
 
 std::string SwaySession::Command(const std::string& line) {
   if (!keyboardIn_) return "no keyboard";
@@ -314,8 +332,10 @@ void SwaySession::Stop(const std::string& name) {
 std::string SwaySession::Log() const { return ReadFile(runtime_ + "/program.log"); }
 
 std::unique_ptr<TBitmap> SwaySession::Grab(const TRect& area) {
-  const std::string geometry = std::to_string(area.Left) + "," + std::to_string(area.Top) + " " +
-                               std::to_string(area.Width()) + "x" + std::to_string(area.Height());
+  // grim takes the area in the compositor's units and returns the output's pixels.
+  const std::string geometry =
+      std::to_string(area.Left / scale_) + "," + std::to_string(area.Top / scale_) + " " +
+      std::to_string(area.Width() / scale_) + "x" + std::to_string(area.Height() / scale_);
   const std::string ppm = Run({"grim", "-t", "ppm", "-g", geometry, "-"});
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->SetSize(area.Width(), area.Height());

@@ -19,11 +19,13 @@
 // session (the suite's own input client); pixels are read back with grim.
 class SwaySession {
  public:
+  // The output's size in pixels; at a `scale` above 1 the compositor's own units are that many
+  // times as big.
   static constexpr int Width = 1024;
   static constexpr int Height = 768;
 
-  // `layout` is the XKB layout of the session's keyboard.
-  explicit SwaySession(const std::string& layout = "us");
+  // `layout` is the XKB layout of the session's keyboard, `scale` the output's.
+  explicit SwaySession(const std::string& layout = "us", int scale = 1);
   ~SwaySession();
   SwaySession(const SwaySession&) = delete;
   SwaySession& operator=(const SwaySession&) = delete;
@@ -43,7 +45,7 @@ class SwaySession {
   // The keyboard: `chord` is XKB key names joined by '+', e.g. "Super_L+Shift_L+q".
   bool Tap(const std::string& chord);
   bool Key(const std::string& name, bool down);
-  // The pointer, in desktop coordinates.
+  // The pointer, in the output's pixels.
   bool MovePointer(int x, int y);
   bool Click();
 
@@ -59,7 +61,11 @@ class SwaySession {
   bool Running(const std::string& name);
   void Stop(const std::string& name);
 
+  // The output's pixels in `area`.
   std::unique_ptr<TBitmap> Grab(const TRect& area);
+  // sway's reports of windows appearing, closing and changing since the session started, one a
+  // line.
+  std::string WindowEvents() const;
 
  private:
   std::string Command(const std::string& line);
@@ -68,6 +74,7 @@ class SwaySession {
   std::vector<std::string> Environment() const;
   bool StartCompositor();
   bool StartInput(const std::string& layout);
+  void WatchWindows();
   std::vector<pid_t> ProcessesNamed(const std::string& name);
 
   std::string problem_;
@@ -75,10 +82,12 @@ class SwaySession {
   std::string waylandDisplay_;
   std::string xDisplay_;
   std::string swaySocket_;
+  int scale_ = 1;
   uid_t uid_ = 0;
   gid_t gid_ = 0;
   pid_t compositor_ = -1;
   pid_t keyboard_ = -1;
+  pid_t windowWatch_ = -1;
   FILE* keyboardIn_ = nullptr;
   FILE* keyboardOut_ = nullptr;
   std::vector<pid_t> launched_;

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real Wayland compositor (sway, headless): natively through SDL's
 // Wayland driver, and forced to X11 through the compositor's XWayland, as a parent could
-// start it. Keys come from one virtual keyboard that stays for the whole test, the pointer from
-// the compositor's seat commands, pixels from grim.
+// start it. Keys and pointer come from virtual devices that stay for the whole test, pixels from
+// grim.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <iostream>
+#include <iterator>
 #include <regex>
 
 #include "SwaySession.h"
 #include "e2e/ImageFiles.h"
 #include "support/ExpectedScene.h"
+#include "support/FirstKeys.h"
 #include "unit/toy/SpriteLooks.h"
 
 namespace {
@@ -20,12 +22,11 @@ using namespace std::chrono_literals;
 
 enum class Driver { Native, XWayland };
 
-std::string DriverName(const testing::TestParamInfo<Driver>& info) {
-  return info.param == Driver::Native ? "Native" : "XWayland";
-}
+const char* NameOf(Driver driver) { return driver == Driver::Native ? "Native" : "XWayland"; }
+std::string DriverName(const testing::TestParamInfo<Driver>& info) { return NameOf(info.param); }
+void PrintTo(Driver driver, std::ostream* out) { *out << NameOf(driver); }
 
 constexpr TPoint Pointer{150, 600};
-constexpr TPoint SpriteAt{Pointer.x - 32, Pointer.y - 32};
 constexpr TRect Around{60, 510, 260, 700};
 constexpr TRect Middle{300, 260, 720, 500};
 constexpr TRect Bottom{0, SwaySession::Height - 8, SwaySession::Width, SwaySession::Height};
@@ -34,9 +35,11 @@ constexpr TRect Bottom{0, SwaySession::Height - 8, SwaySession::Width, SwaySessi
 // first frame covers the screen.
 class ToyOnSway {
  public:
-  ToyOnSway(Driver driver, const std::string& layout = "us") : sway_(layout) {
-    background_ = ExpectedBackground(SwaySession::Width, SwaySession::Height);
-    rabbit_ = TransparentResource(11000);
+  // `scale` is the output's: the toy's pictures are that many times as big.
+  ToyOnSway(Driver driver, const std::string& layout = "us", int scale = 1)
+      : sway_(layout, scale), scale_(scale) {
+    background_ = ExpectedBackground(SwaySession::Width, SwaySession::Height, scale);
+    rabbit_ = TransparentResource(11000, scale);
     if (!sway_.Ready()) return;
     // A window that appears under the pointer gets a move at once; with the pointer where the
     // rabbit starts, it stays put either way.
@@ -53,6 +56,10 @@ class ToyOnSway {
   bool Running() { return sway_.IsRunning(pid_); }
   const TBitmap& Background() const { return *background_; }
   const TBitmap& Rabbit() const { return *rabbit_; }
+  // Where the sprite's top-left is with the pointer at `pointer`.
+  TPoint SpriteAt(TPoint pointer = Pointer) const {
+    return {pointer.x - 32 * scale_, pointer.y - 32 * scale_};
+  }
 
   std::string Differences(const TRect& area, TPoint at, const TBitmap& sprite,
                           const TBitmap* background = nullptr) {
@@ -65,8 +72,8 @@ class ToyOnSway {
   }
   // Empty when the sprite, where the pointer keeps it, shows `sprite` over the background.
   std::string SpriteShows(const TBitmap& sprite) {
-    ShowsWithin(Around, SpriteAt, sprite);
-    return Differences(Around, SpriteAt, sprite);
+    ShowsWithin(Around, SpriteAt(), sprite);
+    return Differences(Around, SpriteAt(), sprite);
   }
   // Types a letter, which closes the intro window, then keeps the sprite at Pointer.
   bool CloseIntro() {
@@ -75,7 +82,7 @@ class ToyOnSway {
       if (ShowsWithin(Middle, {-100, -100}, *rabbit_, 3s)) break;
     }
     sway_.MovePointer(Pointer.x, Pointer.y);
-    return ShowsWithin(Around, SpriteAt, *rabbit_) && ShowsWithin(Middle, {-100, -100}, *rabbit_);
+    return ShowsWithin(Around, SpriteAt(), *rabbit_) && ShowsWithin(Middle, {-100, -100}, *rabbit_);
   }
   // Alt+F4 as a person types it; true when the toy then ends with status 0.
   bool QuitsOnAltF4() {
@@ -97,6 +104,7 @@ class ToyOnSway {
   SwaySession sway_;
   std::unique_ptr<TBitmap> background_;
   std::unique_ptr<TBitmap> rabbit_;
+  int scale_ = 1;
   pid_t pid_ = -1;
   bool ready_ = false;
 };
@@ -135,6 +143,26 @@ TEST_P(WaylandE2e, StartsFullScreenWithTheIntroAndPlaysAsOnX11) {
   const TPoint centred{(SwaySession::Width - 449) / 2, (SwaySession::Height - 268) / 2};
   EXPECT_TRUE(WaitUntil([&] { return IntroNear(sway, *expected, centred); })) << WriteForInspection(
       *sway.Grab({0, 0, SwaySession::Width, SwaySession::Height}), expected.get(), "wayland-intro");
+  // Each window appeared once, the intro already as the main window's child: never for a moment
+  // as a window of its own that the compositor then closed.
+  static const std::regex appeared(R"re("change":\s*"new")re"),
+      closed(R"re("change":\s*"close")re");
+  const std::string windows = sway.WindowEvents();
+  const auto count = [&](const std::regex& change) {
+    return std::distance(std::sregex_iterator(windows.begin(), windows.end(), change),
+                         std::sregex_iterator());
+  };
+  EXPECT_EQ(count(appeared), 2) << windows;
+  EXPECT_EQ(count(closed), 0) << windows;
+  // The screen stays awake while the toy runs: natively the compositor says the toy keeps it
+  // so; an X11 program cannot ask a Wayland compositor.
+  static const std::regex inhibits(R"re("inhibit_idle":\s*true)re");
+  const bool awake = std::regex_search(sway.Sway({"-t", "get_tree", "--raw"}), inhibits);
+  if (GetParam() == Driver::Native) {
+    EXPECT_TRUE(awake) << "sway does not report the toy keeping the screen awake";
+  } else {
+    std::cout << "idle inhibited through XWayland: " << (awake ? "yes" : "no") << "\n";
+  }
 
   ASSERT_TRUE(toy.CloseIntro());
   // The sprite follows the pointer.
@@ -143,16 +171,8 @@ TEST_P(WaylandE2e, StartsFullScreenWithTheIntroAndPlaysAsOnX11) {
   sway.MovePointer(Pointer.x, Pointer.y);
   EXPECT_EQ(toy.SpriteShows(toy.Rabbit()), "");
 
-  sway.Tap("F3");
-  EXPECT_EQ(toy.SpriteShows(*TransparentResource(11003)), "") << "F3 shows the cat";
-  // The digit draws a black square, which the character '1' replaces in the next colour.
-  sway.Tap("1");
-  EXPECT_EQ(toy.SpriteShows(*ReferenceCharacter('1', clWhite, 64)), "");
-  sway.Tap("a");
-  EXPECT_EQ(toy.SpriteShows(*ReferenceCharacter('A', clYellow, 64)), "");
-  sway.Tap("space");
-  auto letterB = ReferenceCharacter('B', clGreen, 64);
-  EXPECT_EQ(toy.SpriteShows(*letterB), "");
+  auto letterB = TypeTheFirstKeys([&](const std::string& key) { sway.Tap(key); },
+                                  [&](const TBitmap& sprite) { return toy.SpriteShows(sprite); });
 
   // A stamp, then Escape: the stamp goes, the sprite stays.
   sway.Click();
@@ -163,7 +183,7 @@ TEST_P(WaylandE2e, StartsFullScreenWithTheIntroAndPlaysAsOnX11) {
   stamped.Canvas()->Draw(0, 0, toy.Background());
   letterB->Transparent = true;
   letterB->TransparentMode = tmFixed;
-  stamped.Canvas()->Draw(SpriteAt.x, SpriteAt.y, *letterB);
+  stamped.Canvas()->Draw(toy.SpriteAt().x, toy.SpriteAt().y, *letterB);
   EXPECT_TRUE(WaitUntil([&] {
     return toy.Differences(both, {368, 568}, *letterB, &stamped).empty();
   })) << toy.Differences(both, {368, 568}, *letterB, &stamped);
@@ -240,6 +260,15 @@ TEST_P(WaylandE2e, CompositorShortcutsStayAwayFromTheChild) {
       });
   check(
       "Super_L+Shift_L+e", [&] { return sway.Running("swaynag"); }, [&] { sway.Stop("swaynag"); });
+  // Focus leaves the toy and comes back (the compositor's own doing): the toy asks for the
+  // shortcuts again.
+  sway.Sway({"workspace", "3"});
+  sway.Sway({"workspace", "1"});
+  check(
+      "Super_L+4", [&] { return sway.FocusedWorkspace() != "1"; },
+      [&] {
+        sway.Sway({"workspace", "1"});
+      });
   check(
       "Super_L+Shift_L+q", [&] { return !toy.Running(); }, nothing);
 
@@ -263,5 +292,31 @@ TEST_P(WaylandE2e, CompositorShortcutsStayAwayFromTheChild) {
 
 INSTANTIATE_TEST_SUITE_P(Sway, WaylandE2e, testing::Values(Driver::Native, Driver::XWayland),
                          DriverName);
+
+// On an output of scale 2 the toy draws at the output's own pixels, twice the standard
+// resolution: a stamped picture is the standard one at twice its size, pixel for pixel, and the
+// frame covers the whole output.
+TEST(WaylandHighDensity, DrawsAtTheOutputsPixelsTwiceAsBig) {
+  constexpr int scale = 2;
+  ToyOnSway toy(Driver::Native, "us", scale);
+  ASSERT_TRUE(toy.Ready()) << toy.Problem() << toy.Sway().Log();
+  ASSERT_TRUE(toy.CloseIntro());
+  SwaySession& sway = toy.Sway();
+  sway.Tap("F3");
+  auto cat = TransparentResource(11003, scale);
+  EXPECT_EQ(toy.SpriteShows(*cat), "");
+  sway.Click();
+  constexpr TPoint away{700, 300};
+  sway.MovePointer(away.x, away.y);
+  TBitmap stamped;
+  stamped.SetSize(SwaySession::Width, SwaySession::Height);
+  stamped.Canvas()->Draw(0, 0, toy.Background());
+  stamped.Canvas()->Draw(toy.SpriteAt().x, toy.SpriteAt().y, *cat);
+  const TRect output{0, 0, SwaySession::Width, SwaySession::Height};
+  EXPECT_TRUE(WaitUntil([&] {
+    return toy.Differences(output, toy.SpriteAt(away), *cat, &stamped).empty();
+  })) << toy.Differences(output, toy.SpriteAt(away), *cat, &stamped);
+  EXPECT_TRUE(toy.QuitsOnAltF4()) << sway.Log();
+}
 
 }  // namespace

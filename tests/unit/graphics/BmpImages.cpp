@@ -37,15 +37,6 @@ void AppendRows(Bytes& b, int height, bool topDown, RowFn&& row) {
 
 }  // namespace
 
-void PutU16(Bytes& bytes, std::size_t at, std::uint16_t value) {
-  bytes[at] = value & 0xFF;
-  bytes[at + 1] = value >> 8;
-}
-
-void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = (value >> (8 * i)) & 0xFF;
-}
-
 Bytes MakeBmp8(int width, int height, const std::vector<TColor>& palette,
                const std::vector<std::uint8_t>& indices, bool topDown, std::uint32_t infoSize) {
   Bytes b = Headers(width, height, 8, infoSize, palette.size(), topDown);

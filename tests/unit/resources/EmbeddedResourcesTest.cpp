@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CommittedPictures.h"
 #include "graphics/Exceptions.h"
 #include "graphics/TBitmap.h"
 #include "resources/Resources.h"
@@ -19,17 +20,10 @@ std::vector<std::uint8_t> ReadFile(const std::string& name) {
 }
 
 TEST(EmbeddedResources, EveryPictureIsFoundByItsNumberAndEqualsItsFile) {
-  const struct {
-    int id;
-    int width;
-    int height;
-  } pictures[] = {{10000, 800, 600}, {11000, 64, 64}, {11001, 64, 64}, {11002, 64, 64},
-                  {11003, 64, 64},   {11004, 64, 64}, {11005, 64, 64}, {11006, 64, 64},
-                  {11007, 64, 64},   {11008, 64, 64}};
-  for (const auto& picture : pictures) {
+  for (const PictureCase& picture : kPictures) {
     SCOPED_TRACE(picture.id);
     const auto embedded = FindBitmapResource(picture.id);
-    const auto file = ReadFile(std::to_string(picture.id) + ".bmp");
+    const auto file = ReadFile(picture.File());
     ASSERT_FALSE(file.empty());
     EXPECT_TRUE(std::equal(embedded.begin(), embedded.end(), file.begin(), file.end()));
     TBitmap bitmap;

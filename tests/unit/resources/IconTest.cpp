@@ -44,4 +44,21 @@ TEST(Icon, DamagedIconsAreRefused) {
   }
 }
 
+// A file cut anywhere either still holds the whole picture, which then decodes as before, or
+// is refused: never read past its end, never half a picture.
+TEST(Icon, AnIconCutAnywhereIsRefusedOrDecodesWhole) {
+  const auto good = FindIconResource();
+  const TRgbaImage whole = ReadIcoImage(good, 32);
+  std::size_t refused = 0;
+  for (std::size_t length = 0; length < good.size(); ++length) {
+    try {
+      const TRgbaImage cut = ReadIcoImage(good.first(length), 32);
+      EXPECT_EQ(cut.Pixels, whole.Pixels) << length << " bytes";
+    } catch (const EInvalidGraphic&) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, std::size_t(32 * 32 / 8)) << "at least every cut into the mask";
+}
+
 }  // namespace

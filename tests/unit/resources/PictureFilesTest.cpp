@@ -15,25 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "CommittedPictures.h"
+#include "support/LittleEndian.h"
+
 #ifndef PIMBO_RESOURCE_DIR
 #error "PIMBO_RESOURCE_DIR must name the resources directory"
 #endif
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 Bytes readFile(const std::string& name) {
   std::ifstream in(std::filesystem::path(PIMBO_RESOURCE_DIR) / name, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::uint32_t le16(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
-
-std::uint32_t le32(const Bytes& b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
-
-std::int32_t les32(const Bytes& b, std::size_t at) {
-  return static_cast<std::int32_t>(le32(b, at));
 }
 
 std::size_t strideOf(std::size_t width, std::size_t bits) { return (width * bits + 31) / 32 * 4; }
@@ -54,10 +47,10 @@ double distance(Rgb a, Rgb b) {
 // bottom-up rows. Only valid once the header checks below have passed.
 struct Bmp {
   Bytes data;
-  int width() const { return les32(data, 18); }
-  int height() const { return les32(data, 22); }
-  int bits() const { return le16(data, 28); }
-  std::size_t pixelOffset() const { return le32(data, 10); }
+  int width() const { return std::int32_t(U32At(data, 18)); }
+  int height() const { return std::int32_t(U32At(data, 22)); }
+  int bits() const { return U16At(data, 28); }
+  std::size_t pixelOffset() const { return U32At(data, 10); }
 
   // (x, y) counted from the top-left corner, as on screen.
   Rgb pixel(int x, int y) const {
@@ -71,25 +64,11 @@ struct Bmp {
   }
 };
 
-struct PictureCase {
-  const char* file;
-  int width, height, bits, pixelsPerMetre;
-  bool transparent;  // fuchsia is the see-through colour
-};
-
-const PictureCase kPictures[] = {
-    {"10000.bmp", 800, 600, 24, 3780, false}, {"11000.bmp", 64, 64, 8, 2834, true},
-    {"11001.bmp", 64, 64, 8, 2834, true},     {"11002.bmp", 64, 64, 8, 2834, true},
-    {"11003.bmp", 64, 64, 8, 2834, true},     {"11004.bmp", 64, 64, 8, 2834, true},
-    {"11005.bmp", 64, 64, 8, 2834, true},     {"11006.bmp", 64, 64, 8, 2834, true},
-    {"11007.bmp", 64, 64, 8, 2834, true},     {"11008.bmp", 64, 64, 8, 2834, true},
-};
-
 class PictureFile : public testing::TestWithParam<PictureCase> {
  protected:
   void SetUp() override {
-    bmp_.data = readFile(GetParam().file);
-    ASSERT_GE(bmp_.data.size(), 54u) << GetParam().file << " is missing or truncated";
+    bmp_.data = readFile(GetParam().File());
+    ASSERT_GE(bmp_.data.size(), 54u) << GetParam().File() << " is missing or truncated";
   }
   // Decoding pixels is only safe once the layout is the expected one.
   bool Decodable() const {
@@ -108,22 +87,22 @@ TEST_P(PictureFile, HeaderMatchesTheLoader) {
 
   EXPECT_EQ(d[0], 'B');
   EXPECT_EQ(d[1], 'M');
-  EXPECT_EQ(le32(d, 2), d.size()) << "file size field";
-  EXPECT_EQ(le32(d, 6), 0u) << "reserved fields";
-  EXPECT_EQ(le32(d, 10), 14 + 40 + palette) << "pixel data offset";
-  EXPECT_EQ(le32(d, 14), 40u) << "BITMAPINFOHEADER size";
-  EXPECT_EQ(les32(d, 18), c.width);
-  EXPECT_EQ(les32(d, 22), c.height) << "positive height means bottom-up rows";
-  EXPECT_EQ(le16(d, 26), 1u) << "planes";
-  EXPECT_EQ(le16(d, 28), static_cast<std::uint32_t>(c.bits));
-  EXPECT_EQ(le32(d, 30), 0u) << "BI_RGB, uncompressed";
-  EXPECT_EQ(les32(d, 38), c.pixelsPerMetre);
-  EXPECT_EQ(les32(d, 42), c.pixelsPerMetre);
+  EXPECT_EQ(U32At(d, 2), d.size()) << "file size field";
+  EXPECT_EQ(U32At(d, 6), 0u) << "reserved fields";
+  EXPECT_EQ(U32At(d, 10), 14 + 40 + palette) << "pixel data offset";
+  EXPECT_EQ(U32At(d, 14), 40u) << "BITMAPINFOHEADER size";
+  EXPECT_EQ(std::int32_t(U32At(d, 18)), c.width);
+  EXPECT_EQ(std::int32_t(U32At(d, 22)), c.height) << "positive height means bottom-up rows";
+  EXPECT_EQ(U16At(d, 26), 1u) << "planes";
+  EXPECT_EQ(U16At(d, 28), static_cast<std::uint32_t>(c.bits));
+  EXPECT_EQ(U32At(d, 30), 0u) << "BI_RGB, uncompressed";
+  EXPECT_EQ(std::int32_t(U32At(d, 38)), c.pixelsPerMetre);
+  EXPECT_EQ(std::int32_t(U32At(d, 42)), c.pixelsPerMetre);
   if (c.bits == 8) {
-    const std::uint32_t used = le32(d, 46);
+    const std::uint32_t used = U32At(d, 46);
     EXPECT_TRUE(used == 0 || used == 256) << "palette entries: " << used;
   } else {
-    EXPECT_EQ(le32(d, 46), 0u) << "truecolour has no palette";
+    EXPECT_EQ(U32At(d, 46), 0u) << "truecolour has no palette";
   }
   EXPECT_EQ(d.size(), 14 + 40 + palette + pixels) << "padded rows fill the file exactly";
 }
@@ -177,7 +156,7 @@ TEST_P(PictureFile, SubjectKeepsClearOfEveryEdge) {
 
 INSTANTIATE_TEST_SUITE_P(Committed, PictureFile, testing::ValuesIn(kPictures),
                          [](const testing::TestParamInfo<PictureCase>& info) {
-                           return "id" + std::string(info.param.file, 5);
+                           return "id" + std::to_string(info.param.id);
                          });
 
 TEST(PictureFiles, SecondRabbitIsTheFirstOne) {
@@ -189,28 +168,29 @@ TEST(PictureFiles, SecondRabbitIsTheFirstOne) {
 TEST(PictureFiles, IconIsOne32PixelSixteenColourImageWithMask) {
   const Bytes d = readFile("pimbo.ico");
   ASSERT_GE(d.size(), 22u + 40u);
-  EXPECT_EQ(le16(d, 0), 0u) << "reserved";
-  EXPECT_EQ(le16(d, 2), 1u) << "type 1 is an icon";
-  EXPECT_EQ(le16(d, 4), 1u) << "one image";
+  EXPECT_EQ(U16At(d, 0), 0u) << "reserved";
+  EXPECT_EQ(U16At(d, 2), 1u) << "type 1 is an icon";
+  EXPECT_EQ(U16At(d, 4), 1u) << "one image";
 
   // ICONDIRENTRY
   EXPECT_EQ(d[6], 32) << "width";
   EXPECT_EQ(d[7], 32) << "height";
   EXPECT_EQ(d[8], 16) << "colour count";
   EXPECT_EQ(d[9], 0) << "reserved";
-  EXPECT_EQ(le16(d, 12), 4u) << "bits per pixel";
-  const std::uint32_t bytes = le32(d, 14), offset = le32(d, 18);
+  EXPECT_EQ(U16At(d, 12), 4u) << "bits per pixel";
+  const std::uint32_t bytes = U32At(d, 14), offset = U32At(d, 18);
   EXPECT_EQ(offset, 22u);
   ASSERT_EQ(std::size_t(offset) + bytes, d.size());
 
   // The image itself: header, 16-entry palette, XOR bitmap, then the AND mask.
   const std::size_t xorSize = strideOf(32, 4) * 32, andSize = strideOf(32, 1) * 32;
-  EXPECT_EQ(le32(d, offset), 40u);
-  EXPECT_EQ(les32(d, offset + 4), 32);
-  EXPECT_EQ(les32(d, offset + 8), 64) << "height counts the XOR bitmap and the AND mask";
-  EXPECT_EQ(le16(d, offset + 12), 1u) << "planes";
-  EXPECT_EQ(le16(d, offset + 14), 4u) << "bits per pixel";
-  EXPECT_EQ(le32(d, offset + 16), 0u) << "BI_RGB";
+  EXPECT_EQ(U32At(d, offset), 40u);
+  EXPECT_EQ(std::int32_t(U32At(d, offset + 4)), 32);
+  EXPECT_EQ(std::int32_t(U32At(d, offset + 8)), 64)
+      << "height counts the XOR bitmap and the AND mask";
+  EXPECT_EQ(U16At(d, offset + 12), 1u) << "planes";
+  EXPECT_EQ(U16At(d, offset + 14), 4u) << "bits per pixel";
+  EXPECT_EQ(U32At(d, offset + 16), 0u) << "BI_RGB";
   ASSERT_EQ(bytes, 40 + 16 * 4 + xorSize + andSize) << "the AND mask must follow the pixels";
 
   // The background is masked out and the cow is not.

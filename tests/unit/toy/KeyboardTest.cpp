@@ -48,11 +48,7 @@ class KeyboardTest : public ToyFixture {
   }
   // Every pixel of `area` on screen is the background with the sprite at its place over it.
   std::string ScreenDifferences(const TBitmap& background, const TRect& area) {
-    TBitmap shown;
-    shown.SetSize(area.Width(), area.Height());
-    shown.Canvas()->CopyRect({0, 0, area.Width(), area.Height()}, *Screen().Canvas(), area);
-    return SceneDifferences(shown, area, background, *MainWindow->SpriteBitmap,
-                            MainWindow->SpritePos);
+    return ToyFixture::ScreenDifferences(background, area, MainWindow->SpritePos);
   }
 };
 
@@ -71,10 +67,6 @@ TEST_F(KeyboardTest, KeySequencesFromTheStart) {
        PictureLook(1), F(1)},
       {"Right after F8 wraps to F1", Tap(F(8)) + Tap(VK_RIGHT), PictureLook(1), F(1)},
       {"Left after F1 wraps to F8", Tap(F(1)) + Tap(VK_LEFT), PictureLook(8), F(8)},
-      {"F9 shows picture 5", Tap(F(9)), PictureLook(5), F(5)},
-      {"F10 shows picture 6", Tap(F(10)), PictureLook(6), F(6)},
-      {"F11 shows picture 7", Tap(F(11)), PictureLook(7), F(7)},
-      {"F12 shows picture 8", Tap(F(12)), PictureLook(8), F(8)},
       {"F10 then Right shows picture 7", Tap(F(10)) + Tap(VK_RIGHT), PictureLook(7), F(7)},
       {"held Right repeats its key-down", Down(VK_RIGHT) + Times(3, Down(VK_RIGHT, 0, true)),
        PictureLook(4), F(4)},

@@ -16,10 +16,7 @@ class MonitorsTest : public ToyFixture {
 
   // What the screen shows in `area`, compared with `expected` (a screen-sized picture).
   std::string Shows(const TBitmap& expected, const TRect& area, TPoint spriteAt) {
-    TBitmap shown;
-    shown.SetSize(area.Width(), area.Height());
-    shown.Canvas()->CopyRect({0, 0, area.Width(), area.Height()}, *Screen().Canvas(), area);
-    return SceneDifferences(shown, area, expected, *MainWindow->SpriteBitmap, spriteAt);
+    return ScreenDifferences(expected, area, spriteAt);
   }
 };
 

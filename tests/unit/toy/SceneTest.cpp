@@ -7,10 +7,7 @@ class SceneTest : public ToyFixture {
  protected:
   // Every pixel of `area` on screen is the background with the sprite at `spriteAt` over it.
   void ExpectScene(const TBitmap& background, TPoint spriteAt, const TRect& area) {
-    TBitmap shown;
-    shown.SetSize(area.Width(), area.Height());
-    shown.Canvas()->CopyRect({0, 0, area.Width(), area.Height()}, *Screen().Canvas(), area);
-    EXPECT_EQ(SceneDifferences(shown, area, background, *MainWindow->SpriteBitmap, spriteAt), "");
+    EXPECT_EQ(ScreenDifferences(background, area, spriteAt), "");
   }
 };
 
@@ -65,25 +62,19 @@ TEST_F(SceneTest, PointerBeyondTheWindowStillMovesTheSprite) {
   EXPECT_EQ(MainWindow->SpritePos, (TPoint{1068, -52}));
 }
 
-TEST_F(SceneTest, AMoveInvalidatesOldAndNewPlacesOnly) {
+TEST_F(SceneTest, AMoveInvalidatesAndPresentsOldAndNewPlacesOnly) {
   Start();
   MoveMouse(100, 100);
   Pump();
-  MoveMouse(110, 95);
+  const TRect bothPlaces{68, 63, 142, 132};
+  MainWindow->HandleMouseMove(MainWindow, 0, 110, 95);
+  EXPECT_EQ(MainWindow->UpdateRect(), bothPlaces) << "before the paint";
+  EXPECT_EQ(MainWindow->PrevSpritePos, (TPoint{78, 63}));
   Pump();
   // The paint presents exactly what the move invalidated, not the whole screen.
   auto& presents = backend_->FindWindow(MainWindow->Handle())->Presents;
   ASSERT_FALSE(presents.empty());
-  EXPECT_EQ(presents.back(), (TRect{68, 63, 142, 132}));
-}
-
-TEST_F(SceneTest, InvalidatedRectangleCoversBothPlacesBeforeThePaint) {
-  Start();
-  MoveMouse(100, 100);
-  Pump();
-  MainWindow->HandleMouseMove(MainWindow, 0, 110, 95);
-  EXPECT_EQ(MainWindow->UpdateRect(), (TRect{68, 63, 142, 132}));
-  EXPECT_EQ(MainWindow->PrevSpritePos, (TPoint{78, 63}));
+  EXPECT_EQ(presents.back(), bothPlaces);
 }
 
 TEST_F(SceneTest, ManyMovesInOneTurnArePaintedOnce) {

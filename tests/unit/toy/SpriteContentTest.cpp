@@ -69,7 +69,10 @@ TEST_F(SpriteContentTest, FunctionKeysSelectTheirPictureWithF9ToF12Folded) {
     SCOPED_TRACE(testing::Message() << "F" << n);
     // A square first: the picture's clear pixels must not show what was there before.
     MainWindow->DrawDigitShape('1');
-    MainWindow->SelectPicture(VkFunctionKey(n));
+    // Pressed as a child presses it, so the keyboard's path to the picture is held too.
+    Push({.Kind = TBackendEventKind::KeyDown, .Key = VkFunctionKey(n)});
+    Push({.Kind = TBackendEventKind::KeyUp, .Key = VkFunctionKey(n)});
+    Pump();
     const int picture = n > 8 ? n - 4 : n;
     EXPECT_EQ(SpriteMismatch(Sprite(), PictureLook(picture)), "");
     EXPECT_EQ(MainWindow->CurrentKey, VkFunctionKey(picture));
@@ -138,10 +141,7 @@ TEST_F(SpriteContentTest, EveryChangeRepaintsTheSpriteWhereItIs) {
   const TRect around{200, 200, 400, 400};
   auto expectShown = [&] {
     Pump();
-    TBitmap shown;
-    shown.SetSize(around.Width(), around.Height());
-    shown.Canvas()->CopyRect({0, 0, around.Width(), around.Height()}, *Screen().Canvas(), around);
-    EXPECT_EQ(SceneDifferences(shown, around, *background, Sprite(), {268, 268}), "");
+    EXPECT_EQ(ScreenDifferences(*background, around, {268, 268}), "");
   };
   MainWindow->SelectPicture(VkFunctionKey(3));
   expectShown();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "About/About.h"
 #include "Main/Main.h"
@@ -47,6 +48,11 @@ class ToyFixture : public ::testing::Test {
 
   // What the screen shows of the main window.
   const TBitmap& Screen() { return backend_->FindWindow(MainWindow->Handle())->Pixels; }
+  // Where `area` on screen is not `background` (screen-sized) with the sprite at `spriteAt`
+  // over it: an empty string when every pixel agrees.
+  std::string ScreenDifferences(const TBitmap& background, const TRect& area, TPoint spriteAt) {
+    return ScreenAreaDifferences(Screen(), area, background, *MainWindow->SpriteBitmap, spriteAt);
+  }
 
   std::unique_ptr<TToySession> toy_;
   THeadlessBackend* backend_ = nullptr;

@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program measured from outside, as a person sees it, beside the least a program can
+// do (a bare Xlib window): start-up to the first complete frame, pointer move to changed pixel,
+// and resident memory once settled. Each figure comes from pixels read back from an X server of
+// the benchmark's own (Xvfb), at each screen size, with no window manager and under openbox.
+//
+//   pimbo_outside_bench [--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox]
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BarePattern.h"
+#include "ImageFiles.h"
+#include "XSession.h"
+#include "support/ExpectedScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Whether every pixel of `area` on the screen is what `expected` says.
+bool ScreenShows(XSession& x, const TRect& area, const std::function<TPixel(int, int)>& expected) {
+  const auto shown = x.Grab(area);
+  for (int y = 0; y < area.Height(); ++y) {
+    const TPixel* row = shown->ScanLine(y);
+    for (int i = 0; i < area.Width(); ++i) {
+      if (row[i] != expected(area.Left + i, area.Top + y)) return false;
+    }
+  }
+  return true;
+}
+
+// A program under measurement: how to start it and what its first complete frame looks like.
+struct Subject {
+  std::string Name;
+  std::vector<std::string> Argv;
+  std::function<bool(XSession&)> FirstFrameShown;
+};
+
+struct Figures {
+  std::vector<double> StartMs;
+  std::vector<double> MoveMs;
+  long RssKb = -1, AnonKb = -1, FileKb = -1, ShmemKb = -1;
+  bool Failed = false;
+};
+
+long StatusField(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0)
+      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+  }
+  return -1;
+}
+
+void Stop(XSession& x, pid_t pid) {
+  kill(pid, SIGTERM);
+  int status = 0;
+  if (!x.WaitForExit(pid, 5s, &status)) {
+    kill(pid, SIGKILL);
+    x.WaitForExit(pid, 5s, &status);
+  }
+}
+
+// Pointer moves between two places away from the intro window; each one is timed from the
+// moment the server has the move until a pixel under the new place differs.
+void MeasureMoves(XSession& x, int width, int height, int moves, Figures& figures) {
+  const TPoint places[2] = {{200, height - 200}, {width - 200, height - 200}};
+  for (int i = 0; i < moves; ++i) {
+    const TPoint to = places[(i + 1) % 2];
+    const TRect probe{to.x - 8, to.y - 8, to.x + 8, to.y + 8};
+    const auto before = x.Grab(probe);
+    const auto start = Clock::now();
+    x.MovePointer(to.x, to.y);
+    bool changed = false;
+    while (!changed && MsSince(start) < 2000) {
+      changed = !ImageDifferences(*x.Grab(probe), *before).empty();
+    }
+    if (!changed) {
+      figures.Failed = true;
+      return;
+    }
+    figures.MoveMs.push_back(MsSince(start));
+    // Lets the previous place be repainted before the next move.
+    std::this_thread::sleep_for(30ms);
+  }
+}
+
+Figures Measure(XSession& x, const Subject& subject, int width, int height, int runs, int moves) {
+  Figures figures;
+  const TPoint rest{200, height - 200};
+  pid_t pid = -1;
+  for (int run = 0; run < runs; ++run) {
+    x.MovePointer(rest.x, rest.y);
+    const auto start = Clock::now();
+    pid = x.Launch(subject.Argv);
+    bool shown = false;
+    while (!shown && MsSince(start) < 20000) {
+      shown = subject.FirstFrameShown(x);
+      if (!shown) std::this_thread::sleep_for(1ms);
+    }
+    if (!shown) {
+      std::fprintf(stderr, "%s: no complete frame within 20 s\n", subject.Name.c_str());
+      Stop(x, pid);
+      figures.Failed = true;
+      return figures;
+    }
+    figures.StartMs.push_back(MsSince(start));
+    if (run + 1 == runs) break;
+    Stop(x, pid);
+    // The next start must not be judged on what this one left on the screen.
+    XSession::WaitUntil([&] { return !subject.FirstFrameShown(x); }, 5s);
+  }
+  MeasureMoves(x, width, height, moves, figures);
+  std::this_thread::sleep_for(2s);
+  figures.RssKb = StatusField(pid, "VmRSS");
+  figures.AnonKb = StatusField(pid, "RssAnon");
+  figures.FileKb = StatusField(pid, "RssFile");
+  figures.ShmemKb = StatusField(pid, "RssShmem");
+  Stop(x, pid);
+  XSession::WaitUntil([&] { return !subject.FirstFrameShown(x); }, 5s);
+  return figures;
+}
+
+struct Options {
+  std::vector<TSize> Sizes = {{1920, 1080}, {3840, 2160}};
+  bool Openbox = true;
+  int Runs = 5;
+  int Moves = 30;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options options;
+  bool sizesGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--quick") {
+      options.Sizes = {{1024, 768}};
+      options.Openbox = false;
+      options.Runs = 2;
+      options.Moves = 5;
+    } else if (arg == "--no-openbox") {
+      options.Openbox = false;
+    } else if (arg == "--runs" && hasValue) {
+      options.Runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--moves" && hasValue) {
+      options.Moves = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--size" && hasValue) {
+      TSize size{};
+      if (std::sscanf(argv[++i], "%dx%d", &size.cx, &size.cy) != 2) continue;
+      if (!sizesGiven) options.Sizes.clear();
+      sizesGiven = true;
+      options.Sizes.push_back(size);
+    } else {
+      std::fprintf(stderr,
+                   "usage: %s [--quick] [--runs N] [--moves N] [--size WxH]... "
+                   "[--no-openbox]\n",
+                   argv[0]);
+      std::exit(2);
+    }
+  }
+  return options;
+}
+
+double Mib(long kb) { return kb < 0 ? -1 : kb / 1024.0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  const auto intro = LoadBmp(PIMBO_INTRO_REFERENCE);
+  if (!intro) {
+    std::fprintf(stderr, "cannot read %s\n", PIMBO_INTRO_REFERENCE);
+    return 1;
+  }
+  bool failed = false;
+  std::printf("%-9s %-7s %-6s %12s %16s %12s %9s  %s\n", "screen", "wm", "program", "start ms med",
+              "start ms min-max", "move ms med", "RSS MiB", "anon/file/shmem MiB");
+  for (const TSize size : options.Sizes) {
+    const auto background = ExpectedBackground(size.cx, size.cy);
+    const TRect bottom{0, size.cy - 8, size.cx, size.cy};
+    const int introLeft = (size.cx - intro->Width()) / 2,
+              introTop = (size.cy - intro->Height()) / 2;
+    const TRect middle{introLeft, introTop, introLeft + intro->Width(), introTop + intro->Height()};
+    const Subject bare{"bare", {PIMBO_BARE_WINDOW}, [&](XSession& x) {
+                         return ScreenShows(x, bottom, BarePatternPixel) &&
+                                ScreenShows(x, middle, BarePatternPixel);
+                       }};
+    // The toy's first complete frame: its background, and the intro window above it.
+    const Subject toy{"pimbo", {PIMBO_BINARY}, [&](XSession& x) {
+                        return ScreenShows(
+                                   x, bottom,
+                                   [&](int px, int py) { return background->ScanLine(py)[px]; }) &&
+                               ScreenShows(x, middle, [&](int px, int py) {
+                                 return intro->ScanLine(py - introTop)[px - introLeft];
+                               });
+                      }};
+    for (const bool openbox : {false, true}) {
+      if (openbox && !options.Openbox) continue;
+      XSession x({.Width = size.cx, .Height = size.cy, .WindowManager = openbox});
+      double floorStart = -1, floorMove = -1;
+      for (const Subject* subject : {&bare, &toy}) {
+        const Figures f = Measure(x, *subject, size.cx, size.cy, options.Runs, options.Moves);
+        failed = failed || f.Failed;
+        const double start = Median(f.StartMs), move = Median(f.MoveMs);
+        const auto [low, high] =
+            f.StartMs.empty() ? std::pair{-1.0, -1.0}
+                              : std::pair{*std::min_element(f.StartMs.begin(), f.StartMs.end()),
+                                          *std::max_element(f.StartMs.begin(), f.StartMs.end())};
+        char ratio[64] = "";
+        if (subject == &bare) {
+          floorStart = start;
+          floorMove = move;
+        } else if (floorStart > 0 && floorMove > 0) {
+          std::snprintf(ratio, sizeof ratio, "  (x%.1f start, x%.1f move)", start / floorStart,
+                        move / floorMove);
+        }
+        std::printf("%4dx%-4d %-7s %-6s %12.1f %7.1f-%-8.1f %12.2f %9.1f  %.1f/%.1f/%.1f%s\n",
+                    size.cx, size.cy, openbox ? "openbox" : "none", subject->Name.c_str(), start,
+                    low, high, move, Mib(f.RssKb), Mib(f.AnonKb), Mib(f.FileKb), Mib(f.ShmemKb),
+                    ratio);
+        std::fflush(stdout);
+      }
+    }
+  }
+  std::printf(
+      "(Xvfb %s; start: launch to the first frame read back complete; move: XTest move "
+      "to a changed pixel under it; RSS: 2 s after the moves)\n",
+      "24-bit, MIT-SHM");
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BackendContract.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "graphics/TBitmap.h"
+#include "graphics/TCanvas.h"
+
+void BackendContract::SetUp() { probe_ = GetParam().Make(); }
+
+TWindowHandle BackendContract::Create(const std::string& caption, const TRect& bounds,
+                                      bool maximized) {
+  const TWindowParams params{.Caption = caption, .Bounds = bounds, .Maximized = maximized};
+  const TWindowHandle window = Backend().CreateWindow(params);
+  probe_->Created(window, params);
+  return window;
+}
+
+void BackendContract::Drain() {
+  TBackendEvent event;
+  while (Backend().PollEvent(event)) events_.push_back(event);
+}
+
+bool BackendContract::Eventually(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + probe_->Patience();
+  while (true) {
+    Drain();
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void BackendContract::Settle() {
+  Drain();
+  std::this_thread::sleep_for(probe_->Patience() / 20);
+  Drain();
+}
+
+void BackendContract::Fill(TBitmap& frame, TColor color) {
+  frame.Canvas()->Brush.Color = color;
+  frame.Canvas()->FillRect({0, 0, frame.Width(), frame.Height()});
+}
+
+namespace {
+
+bool Above(const std::vector<TWindowHandle>& stacking, TWindowHandle upper, TWindowHandle lower) {
+  const auto u = std::find(stacking.begin(), stacking.end(), upper);
+  const auto l = std::find(stacking.begin(), stacking.end(), lower);
+  return u != stacking.end() && l != stacking.end() && u > l;
+}
+
+}  // namespace
+
+TEST_P(BackendContract, WindowsAreCreatedHiddenAtTheirPlaceAndShownAndHiddenOnRequest) {
+  const TWindowHandle window = Create("place", {100, 60, 420, 260});
+  Settle();
+  EXPECT_FALSE(Probe().IsShown(window));
+  EXPECT_EQ(Backend().ClientSize(window), (TSize{320, 200}));
+
+  Backend().ShowWindow(window, true);
+  EXPECT_TRUE(Eventually([&] { return Probe().IsShown(window); }));
+  EXPECT_EQ(Backend().ClientSize(window), (TSize{320, 200}));
+  EXPECT_EQ(Backend().ClientOrigin(window), (TPoint{100, 60}));
+
+  Backend().ShowWindow(window, false);
+  EXPECT_TRUE(Eventually([&] { return !Probe().IsShown(window); }));
+
+  Backend().DestroyWindow(window);
+  EXPECT_EQ(Backend().ClientSize(window), (TSize{})) << "a window that is gone has no size";
+}
+
+TEST_P(BackendContract, RaisingPutsAWindowAboveTheOthers) {
+  const TWindowHandle lower = Create("lower", {0, 0, 200, 200});
+  const TWindowHandle upper = Create("upper", {100, 100, 300, 300});
+  Backend().ShowWindow(lower, true);
+  Backend().ShowWindow(upper, true);
+  ASSERT_TRUE(Eventually([&] { return Probe().Stacking().size() == 2; }));
+
+  Backend().RaiseWindow(lower);
+  EXPECT_TRUE(Eventually([&] { return Above(Probe().Stacking(), lower, upper); }));
+  Backend().RaiseWindow(upper);
+  EXPECT_TRUE(Eventually([&] { return Above(Probe().Stacking(), upper, lower); }));
+}
+
+TEST_P(BackendContract, ShowingAWindowPutsItAboveTheShownOnes) {
+  // Created last, "later" starts above "first"; shown last, "first" must end above it.
+  const TWindowHandle first = Create("first", {0, 0, 200, 200});
+  const TWindowHandle later = Create("later", {100, 100, 300, 300});
+  Backend().ShowWindow(later, true);
+  ASSERT_TRUE(Eventually([&] { return Probe().IsShown(later); }));
+  Backend().ShowWindow(first, true);
+  EXPECT_TRUE(Eventually([&] { return Above(Probe().Stacking(), first, later); }));
+}
+
+TEST_P(BackendContract, TheKeyboardGoesOnlyToAShownWindowAndLeavesItWhenItIsHidden) {
+  const TWindowHandle shown = Create("shown", {0, 0, 200, 200});
+  const TWindowHandle hidden = Create("hidden", {300, 0, 500, 200});
+  Backend().ShowWindow(shown, true);
+  ASSERT_TRUE(Eventually([&] { return Probe().IsShown(shown); }));
+  Backend().SetInputFocus(shown);
+  ASSERT_TRUE(Eventually([&] { return Probe().Focus() == shown; }));
+
+  Backend().SetInputFocus(hidden);
+  Settle();
+  EXPECT_EQ(Probe().Focus(), shown) << "a hidden window cannot take the keyboard";
+
+  Backend().ShowWindow(hidden, true);
+  ASSERT_TRUE(Eventually([&] { return Probe().IsShown(hidden); }));
+  Backend().SetInputFocus(hidden);
+  EXPECT_TRUE(Eventually([&] { return Probe().Focus() == hidden; }));
+
+  Backend().ShowWindow(hidden, false);
+  EXPECT_TRUE(Eventually([&] { return Probe().Focus() != hidden; }));
+}
+
+TEST_P(BackendContract, AMaximisedWindowCoversTheWholeScreenOnceShown) {
+  const TSize screen = Probe().Screen();
+  EXPECT_EQ(Backend().ScreenSize(), screen);
+  const std::vector<TMonitorInfo> monitors = Backend().Monitors();
+  EXPECT_EQ(std::count_if(monitors.begin(), monitors.end(),
+                          [](const TMonitorInfo& m) { return m.Primary; }),
+            1);
+  for (const TMonitorInfo& monitor : monitors) {
+    EXPECT_EQ(monitor.Bounds.Intersected({0, 0, screen.cx, screen.cy}), monitor.Bounds);
+  }
+
+  const TWindowHandle window = Create("covering", {0, 0, 640, 480}, true);
+  Backend().ShowWindow(window, true);
+  EXPECT_TRUE(Eventually([&] {
+    return Probe().IsShown(window) && Backend().ClientSize(window) == screen &&
+           Backend().ClientOrigin(window) == TPoint{0, 0};
+  }));
+}
+
+TEST_P(BackendContract, PresentingPutsExactlyTheAreaOnTheScreen) {
+  const TRect bounds{50, 40, 250, 190};
+  const TWindowHandle window = Create("present", bounds);
+  Backend().ShowWindow(window, true);
+  ASSERT_TRUE(Eventually([&] { return Probe().IsShown(window); }));
+  TBitmap frame;
+  frame.SetSize(bounds.Width(), bounds.Height());
+  auto screenAt = [&](int x, int y) {
+    return Probe().ScreenPixel({bounds.Left + x, bounds.Top + y});
+  };
+
+  Fill(frame, clRed);
+  Backend().Present(window, frame, {0, 0, frame.Width(), frame.Height()});
+  ASSERT_TRUE(Eventually([&] { return screenAt(0, 0) == clRed && screenAt(199, 149) == clRed; }));
+
+  Fill(frame, clBlue);
+  const TRect area{10, 20, 60, 50};
+  Backend().Present(window, frame, area);
+  EXPECT_TRUE(Eventually([&] { return screenAt(10, 20) == clBlue && screenAt(59, 49) == clBlue; }));
+  const struct { int x, y; } outside[] = {{9, 20}, {60, 20}, {10, 19}, {10, 50}, {59, 50}, {0, 0}};
+  for (const auto& at : outside) {
+    EXPECT_EQ(screenAt(at.x, at.y), clRed) << at.x << "," << at.y;
+  }
+
+  // An area beyond the window is cut to it.
+  Fill(frame, clLime);
+  Backend().Present(window, frame, {-20, -20, 400, 400});
+  EXPECT_TRUE(Eventually([&] { return screenAt(0, 0) == clLime && screenAt(199, 149) == clLime; }));
+  EXPECT_NE(Probe().ScreenPixel({bounds.Right, bounds.Bottom}), clLime);
+}
+
+TEST_P(BackendContract, PointerMovesReachTheTopWindowUnderThePointerInItsOwnCoordinates) {
+  const TWindowHandle lower = Create("lower", {100, 100, 300, 300});
+  const TWindowHandle upper = Create("upper", {200, 150, 400, 350});
+  Backend().ShowWindow(lower, true);
+  Backend().ShowWindow(upper, true);
+  Backend().RaiseWindow(upper);
+  ASSERT_TRUE(Eventually([&] { return Above(Probe().Stacking(), upper, lower); }));
+
+  const struct {
+    TPoint screen;
+    TWindowHandle window;
+    TPoint client;
+  } cases[] = {
+      {{150, 120}, lower, {50, 20}},
+      {{250, 200}, upper, {50, 50}},  // where both lie
+      {{399, 349}, upper, {199, 199}},
+      {{120, 290}, lower, {20, 190}},
+  };
+  for (const auto& c : cases) {
+    Probe().MovePointer(c.screen);
+    EXPECT_TRUE(Eventually([&] {
+      return std::any_of(Events().begin(), Events().end(), [&](const TBackendEvent& e) {
+        return e.Kind == TBackendEventKind::MouseMove && e.Window == c.window &&
+               e.X == c.client.x && e.Y == c.client.y;
+      });
+    })) << "pointer at "
+        << c.screen.x << "," << c.screen.y;
+  }
+}
+
+TEST_P(BackendContract, WaitingWithNothingToReadLetsTheClockRunToTheTimeout) {
+  // A window system may have something to say unasked; a wait it cuts short proves nothing.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    Drain();
+    const std::uint32_t start = Backend().Ticks();
+    Backend().WaitEvent(50);
+    TBackendEvent event;
+    if (Backend().PollEvent(event)) continue;
+    // One millisecond for two clocks that count from different instants within a millisecond.
+    EXPECT_GE(Backend().Ticks() - start, 49u);
+    EXPECT_LT(Backend().Ticks() - start, 60'000u) << "the clock never runs backwards";
+    return;
+  }
+  ADD_FAILURE() << "every wait was cut short by an event";
+}
