@@ -50,35 +50,48 @@ void X11AskMotionHints(SDL_Window* window) {
   StopXiEvents(display, DefaultRootWindow(display), XI_RawMotion);
 }
 
-std::optional<TPoint> X11GlobalPointer(SDL_Window* window) {
-  Display* display = nullptr;
-  Window xwindow = 0;
-  if (!XlibWindowOf(window, display, xwindow)) return {};
-  Window root = 0, child = 0;
-  int x = 0, y = 0, wx = 0, wy = 0;
-  unsigned buttons = 0;
-  if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy,
-                     &buttons)) {
-    return {};
-  }
-  return TPoint{x, y};
-}
-
 bool IsX11MotionHint(const SDL_SysWMmsg& message) {
   return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == MotionNotify &&
          message.msg.x11.event.xmotion.is_hint == NotifyHint;
 }
 
-std::optional<TPoint> X11PointerIn(SDL_Window* window) {
+namespace {
+
+// Where the pointer is on the screen and in `window`; nothing when `window` is not an X window
+// or the pointer is on another screen.
+struct PointerPlace {
+  TPoint OnScreen;
+  TPoint InWindow;
+};
+
+std::optional<PointerPlace> QueryPointer(SDL_Window* window) {
   Display* display = nullptr;
   Window xwindow = 0;
   if (!XlibWindowOf(window, display, xwindow)) return {};
   Window root = 0, child = 0;
-  int rootX = 0, rootY = 0, x = 0, y = 0;
+  PointerPlace place;
   unsigned buttons = 0;
-  if (!XQueryPointer(display, xwindow, &root, &child, &rootX, &rootY, &x, &y, &buttons)) return {};
+  if (!XQueryPointer(display, xwindow, &root, &child, &place.OnScreen.x, &place.OnScreen.y,
+                     &place.InWindow.x, &place.InWindow.y, &buttons)) {
+    return {};
+  }
+  return place;
+}
+
+}  // namespace
+
+std::optional<TPoint> X11GlobalPointer(SDL_Window* window) {
+  const auto place = QueryPointer(window);
+  if (!place) return {};
+  return place->OnScreen;
+}
+
+std::optional<TPoint> X11PointerIn(SDL_Window* window) {
+  const auto place = QueryPointer(window);
+  if (!place) return {};
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  if (x < 0 || y < 0 || x >= w || y >= h) return {};
-  return TPoint{x, y};
+  const TPoint at = place->InWindow;
+  if (at.x < 0 || at.y < 0 || at.x >= w || at.y >= h) return {};
+  return at;
 }
