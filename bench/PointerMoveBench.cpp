@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one pointer move from the event to the pixels on screen: the handler, the
-// invalidation and the paint that follows. It must not grow with the screen size.
+// invalidation and the paint that follows. It must not grow with the screen size, only with
+// the sprite's area, which a high-density screen's scale factor multiplies.
 #include <benchmark/benchmark.h>
 
 #include "support/ToySession.h"
 
 namespace {
 
+// Arguments: the screen's width and height, and the dots per inch its desktop asks for.
 void PointerMove(benchmark::State& state) {
-  TToySession toy(
-      {.Screen = {int(state.range(0)), int(state.range(1))}, .Intro = TToyOptions::TIntro::Freed});
+  const int ppi = int(state.range(2));
+  TToySession toy({.Screen = {int(state.range(0)), int(state.range(1))},
+                   .PixelsPerInch = ppi,
+                   .Intro = TToyOptions::TIntro::Freed});
   int step = 0;
   for (auto _ : state) {
     // A small circle-ish walk, as a hand moves a mouse.
@@ -19,12 +23,17 @@ void PointerMove(benchmark::State& state) {
     toy.Push({.Kind = TBackendEventKind::MouseMove, .X = x, .Y = y});
     toy.Pump();
   }
-  state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)));
+  state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) + " " +
+                 std::to_string(ppi) + " dpi");
 }
 BENCHMARK(PointerMove)
-    ->Args({1024, 768})
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
+    ->ArgNames({"width", "height", "dpi"})
+    ->Args({1024, 768, 96})
+    ->Args({1920, 1080, 96})
+    ->Args({3840, 2160, 96})
+    // Scale factor 2: the sprite is 128 pixels square.
+    ->Args({1920, 1080, 192})
+    ->Args({3840, 2160, 192})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,7 +14,9 @@ namespace {
 constexpr int UsageError = 2;
 
 const TOption* FindOption(std::string_view name) {
-  const auto* found = std::ranges::find(CommandLineOptions, name, &TOption::Name);
+  const auto* found = std::ranges::find_if(CommandLineOptions, [name](const TOption& option) {
+    return option.Name == name || (!option.Short.empty() && option.Short == name);
+  });
   return found == std::end(CommandLineOptions) ? nullptr : found;
 }
 
@@ -71,8 +73,11 @@ std::string HelpText() {
   std::size_t width = 0;
   for (const TOption& option : CommandLineOptions) width = std::max(width, option.Name.size());
   for (const TOption& option : CommandLineOptions) {
-    text += "  " + std::string(option.Name) + std::string(width - option.Name.size() + 2, ' ') +
-            std::string(option.Description) + "\n";
+    // The long names line up whether or not a short one stands before them.
+    const std::string shortName = option.Short.empty() ? "    " : std::string(option.Short) + ", ";
+    text += "  " + shortName + std::string(option.Name) +
+            std::string(width - option.Name.size() + 2, ' ') + std::string(option.Description) +
+            "\n";
   }
   text += "\nThe manual: man 6 pimbo\n";
   return text;

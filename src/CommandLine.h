@@ -12,12 +12,13 @@
 struct TOption {
   std::string_view Name;         // as typed, "--help"
   std::string_view Description;  // its line in --help
+  std::string_view Short = {};   // the one-letter spelling, "-h", where there is one
 };
 
 // Every option the program takes, in the order --help lists them. A new option is a new row
 // here; the program then asks TCommandLine::Has for it.
 inline constexpr TOption CommandLineOptions[] = {
-    {"--help", "show this help and exit"},
+    {"--help", "show this help and exit", "-h"},
     {"--version", "show the version and the licence and exit"},
     {"--wayland", "run on the Wayland desktop (the default where one answers)"},
     {"--x11", "run on the X server (DISPLAY), even on a Wayland desktop"},

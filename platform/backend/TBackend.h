@@ -7,6 +7,7 @@
 
 #include "InputTypes.h"
 #include "KeyCodes.h"
+#include "graphics/TColor.h"
 #include "graphics/Types.h"
 
 class TBitmap;
@@ -23,6 +24,14 @@ struct TWindowParams {
   bool Maximized = false;  // covers the whole screen
   bool CenterOnScreen = false;
   TWindowHandle Owner = 0;  // stays above its owner
+};
+
+// A window's own pixels, as the system keeps them to put on the screen, in the toolkit's format
+// (TPixel, rows one after another).
+struct TWindowPixels {
+  TPixel* Pixels = nullptr;
+  int Width = 0;
+  int Height = 0;
 };
 
 enum class TBackendEventKind {
@@ -93,8 +102,13 @@ class TBackend {
   virtual TSize ClientSize(TWindowHandle window) = 0;
   virtual TPoint ClientOrigin(TWindowHandle window) = 0;
   virtual void SetWindowIcon(TWindowHandle window, const TRgbaImage& icon) = 0;
-  // Puts `area` of `pixels` (a client-sized frame) on the screen in one copy.
+  // Puts `area` of `pixels` (a client-sized frame) on the screen in one copy, or with no copy
+  // at all when `pixels` are the window's own (WindowPixels).
   virtual void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) = 0;
+  // The window's own pixels, when the system keeps them in the toolkit's format and lets the
+  // program draw into them; none otherwise. They stay valid until the window is destroyed or
+  // this is asked again (a resized window gets new ones).
+  virtual TWindowPixels WindowPixels(TWindowHandle) { return {}; }
 
   // Takes the next pending event without waiting; false when there is none.
   virtual bool PollEvent(TBackendEvent& event) = 0;
@@ -108,7 +122,8 @@ class TBackend {
   virtual int PixelsPerInch() = 0;
   virtual TSize ScreenSize() = 0;
   // The monitors the screen is shown on, exactly one of them primary. A maximised window covers
-  // all of them, and covers them again when they change.
+  // all of them, and a window made CenterOnScreen lies centred on the primary one; both are put
+  // back so when the monitors change.
   virtual std::vector<TMonitorInfo> Monitors() = 0;
   // A modal box that the user dismisses; also written to standard error.
   virtual void ShowError(const std::string& title, const std::string& message) = 0;

@@ -120,9 +120,25 @@ void TForm::InvalidateRect(const TRect& r, bool erase) {
 }
 
 void TForm::BoundsChanged() {
-  if (surface_ && (surface_->Width() != Width() || surface_->Height() != Height())) {
+  if (!surface_ || (surface_->Width() == Width() && surface_->Height() == Height())) return;
+  if (!FollowWindowPixels()) surface_->SetSize(Width(), Height());
+}
+
+bool TForm::FollowWindowPixels() {
+  const TPixel* drawnInto = surface_->ForeignPixels();
+  if (!visible_ || !handle_) return drawnInto != nullptr;
+  const TWindowPixels lent = Backend().WindowPixels(handle_);
+  const bool fits = lent.Pixels && lent.Width == Width() && lent.Height == Height();
+  if (fits ? lent.Pixels == drawnInto : !drawnInto) return fits;
+  if (fits) {
+    surface_->DrawInto(lent.Pixels, lent.Width, lent.Height);
+  } else {
     surface_->SetSize(Width(), Height());
   }
+  // Whatever the new pixels hold is not the form's picture: nothing to show until it is painted.
+  surface_->Canvas()->TakeChangedRect();
+  Invalidate();
+  return fits;
 }
 
 void TForm::WindowResized(int width, int height) {
@@ -133,6 +149,7 @@ void TForm::WindowResized(int width, int height) {
 }
 
 void TForm::PaintUpdate() {
+  FollowWindowPixels();
   if (!visible_ || update_.IsEmpty()) return;
   const TRect area = update_;
   update_ = TRect{};
@@ -160,6 +177,7 @@ void TForm::PaintArea(const TRect& area) {
 }
 
 void TForm::PresentSurface() {
+  FollowWindowPixels();
   const TRect changed = Canvas()->TakeChangedRect();
   if (!visible_ || !handle_ || changed.IsEmpty()) return;
   Backend().Present(handle_, *surface_, changed);

@@ -25,6 +25,10 @@ class TScreen;
 //   a handler that draws straight on Canvas).
 // Only the changed area goes to the screen, so the cost of presenting follows what the toy
 // drew, not what it invalidated, and drawing outside a paint is never lost.
+//
+// Where the back end lends a shown window's own pixels, the canvas draws straight into them:
+// presenting is then no copy, and the form keeps no window-sized buffer of its own. When they
+// are replaced (the window was resized), the whole form is painted again in the new ones.
 class TForm : public TControl {
  public:
   explicit TForm(TComponent* owner);
@@ -110,6 +114,8 @@ class TForm : public TControl {
   void PaintArea(const TRect& area);
   void PaintUpdate();
   void PresentSurface();
+  // Puts the canvas on the window's own pixels, new ones included; true when it draws there.
+  bool FollowWindowPixels();
 
   TApplication* application_ = nullptr;
   TWindowHandle handle_ = 0;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TBitmap.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "BmpCodec.h"
@@ -11,7 +15,17 @@
 
 namespace {
 constexpr TPixel kWhitePixel = ColorToPixel(clWhite);
+
+// A picture compiled into the program is read when it is decoded, seldom again: the whole pages
+// it fills need not stay in memory (the background alone is more than a megabyte). They stay
+// mapped, and are read back from the program's file if the picture is decoded again.
+void ReleaseResidentPages(std::span<const std::uint8_t> data) {
+  const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  const auto begin = (std::uintptr_t(data.data()) + page - 1) & ~(page - 1);
+  const auto end = std::uintptr_t(data.data() + data.size()) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
+}  // namespace
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
 
@@ -25,18 +39,21 @@ void TBitmap::SetSize(int width, int height) { Resize(width, height); }
 void TBitmap::Resize(int width, int height) {
   width = std::max(0, width);
   height = std::max(0, height);
-  if (width == width_ && height == height_) return;
+  if (width == width_ && height == height_ && !foreign_) return;
   if (width > MaxSide || height > MaxSide) {
     throw Exception("Bitmap size " + std::to_string(width) + " x " + std::to_string(height) +
                     " is too large");
   }
   std::vector<TPixel> pixels(std::size_t(width) * height, kWhitePixel);
-  const int keepWidth = std::min(width, width_);
-  const int keepHeight = std::min(height, height_);
+  // Foreign memory may be gone by now (a window's pixels after the window was resized).
+  const int keepWidth = foreign_ ? 0 : std::min(width, width_);
+  const int keepHeight = foreign_ ? 0 : std::min(height, height_);
   for (int y = 0; y < keepHeight; ++y) {
     std::copy_n(ScanLine(y), keepWidth, pixels.data() + std::size_t(y) * width);
   }
   pixels_ = std::move(pixels);
+  data_ = pixels_.data();
+  foreign_ = false;
   width_ = width;
   height_ = height;
   canvas_->TargetResized();
@@ -46,14 +63,27 @@ void TBitmap::LoadFromResourceID(int id) {
   const auto data = FindBitmapResource(id);
   if (data.empty()) throw EResNotFound("Bitmap resource " + std::to_string(id) + " not found");
   LoadFromBmpData(data);
+  ReleaseResidentPages(data);
 }
 
 void TBitmap::LoadFromBmpData(std::span<const std::uint8_t> data) {
   DecodedBmp decoded = DecodeBmp(data);
   pixels_ = std::move(decoded.Pixels);
+  data_ = pixels_.data();
+  foreign_ = false;
   width_ = decoded.Width;
   height_ = decoded.Height;
   pixelFormat_ = decoded.Format;
+  canvas_->TargetResized();
+}
+
+void TBitmap::DrawInto(TPixel* pixels, int width, int height) {
+  Verify(pixels && width > 0 && height > 0 && width <= MaxSide && height <= MaxSide);
+  std::vector<TPixel>().swap(pixels_);
+  data_ = pixels;
+  foreign_ = true;
+  width_ = width;
+  height_ = height;
   canvas_->TargetResized();
 }
 

@@ -30,10 +30,18 @@ class TBitmap {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Existing pixels stay at the top-left; uncovered pixels are white.
+  // Existing pixels stay at the top-left; uncovered pixels are white. A bitmap drawing into
+  // pixels it does not own (DrawInto) gets fresh white pixels of its own instead.
   void SetWidth(int width);
   void SetHeight(int height);
   void SetSize(int width, int height);
+
+  // From now on draws into `pixels` (`width` x `height`, rows one after another), memory it does
+  // not own, such as a window's own pixels, which must outlive its use. What it held is dropped.
+  // SetSize or a load gives it pixels of its own again.
+  void DrawInto(TPixel* pixels, int width, int height);
+  // The memory DrawInto gave it; null while it draws into pixels of its own.
+  const TPixel* ForeignPixels() const { return foreign_ ? data_ : nullptr; }
 
   TPixelFormat PixelFormat() const { return pixelFormat_; }
   void SetPixelFormat(TPixelFormat format) { pixelFormat_ = format; }
@@ -57,11 +65,11 @@ class TBitmap {
   // Row y of the pixels (0x00RRGGBB), Width() entries; 0 <= y < Height().
   TPixel* ScanLine(int y) {
     Verify(0 <= y && y < height_);
-    return pixels_.data() + std::size_t(y) * width_;
+    return data_ + std::size_t(y) * width_;
   }
   const TPixel* ScanLine(int y) const {
     Verify(0 <= y && y < height_);
-    return pixels_.data() + std::size_t(y) * width_;
+    return data_ + std::size_t(y) * width_;
   }
 
  private:
@@ -71,5 +79,8 @@ class TBitmap {
   int height_ = 0;
   TPixelFormat pixelFormat_ = pfDevice;
   std::vector<TPixel> pixels_;
+  // pixels_.data(), or the foreign memory given to DrawInto.
+  TPixel* data_ = nullptr;
+  bool foreign_ = false;
   std::unique_ptr<TCanvas> canvas_;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "backend/MonitorPlacement.h"
 #include "graphics/TCanvas.h"
 
 THeadlessBackend::THeadlessBackend(TSize screen, std::uint32_t ticks)
@@ -17,6 +18,9 @@ void THeadlessBackend::SetMonitors(std::vector<TMonitorInfo> monitors, TSize scr
   }
   for (auto& [handle, window] : windows_) {
     if (window->Visible && window->Params.Maximized) CoverScreen(handle, *window);
+    if (window->Params.CenterOnScreen) {
+      window->Origin = CentredOnPrimary(monitors_, screen_, window->Size);
+    }
   }
   PushEvent({.Kind = TBackendEventKind::DisplayChanged});
 }
@@ -54,15 +58,7 @@ TWindowHandle THeadlessBackend::CreateWindow(const TWindowParams& params) {
   window->Params = params;
   window->Origin = {params.Bounds.Left, params.Bounds.Top};
   SetSize(*window, {params.Bounds.Width(), params.Bounds.Height()});
-  if (params.CenterOnScreen) {
-    // On the primary monitor, never beyond its top-left corner.
-    TRect primary{0, 0, screen_.cx, screen_.cy};
-    for (const TMonitorInfo& monitor : monitors_) {
-      if (monitor.Primary) primary = monitor.Bounds;
-    }
-    window->Origin = {primary.Left + std::max(0, (primary.Width() - window->Size.cx) / 2),
-                      primary.Top + std::max(0, (primary.Height() - window->Size.cy) / 2)};
-  }
+  if (params.CenterOnScreen) window->Origin = CentredOnPrimary(monitors_, screen_, window->Size);
   const TWindowHandle handle = nextHandle_++;
   windows_[handle] = std::move(window);
   stacking_.push_back(handle);

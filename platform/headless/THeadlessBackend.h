@@ -35,7 +35,8 @@ class THeadlessBackend : public TBackend {
   void SetKeyDown(TKeyCode key, bool down);
   void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
   // Replaces the monitors (screen coordinates, from (0, 0)) and the screen's size (by default
-  // their bounding box); shown maximised windows are fitted to it, and DisplayChanged is queued.
+  // their bounding box); shown maximised windows are fitted to it, centred windows centred on
+  // the primary monitor again, and DisplayChanged is queued.
   void SetMonitors(std::vector<TMonitorInfo> monitors, TSize screen = {});
   // Resizes a window as a window manager would, queueing the Resized event.
   void ResizeWindow(TWindowHandle window, int width, int height);

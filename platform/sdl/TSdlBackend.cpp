@@ -10,6 +10,7 @@
 #include "SdlEnvironment.h"
 #include "SdlKeyMap.h"
 #include "X11Guard.h"
+#include "backend/MonitorPlacement.h"
 #include "backend/Windows1252.h"
 #include "graphics/Exceptions.h"
 #include "graphics/IcoImage.h"
@@ -110,11 +111,10 @@ SDL_Rect TSdlBackend::InitialGeometry(const TWindowParams& params) {
     at.x = at.y = SDL_WINDOWPOS_CENTERED;
     // On the primary monitor, which SDL's displays do not tell from the others when several
     // monitors share one output.
-    for (const TMonitorInfo& monitor : Monitors()) {
-      if (!monitor.Primary) continue;
-      const TRect& m = monitor.Bounds;
-      at.x = m.Left + std::max(0, (m.Width() - at.w) / 2);
-      at.y = m.Top + std::max(0, (m.Height() - at.h) / 2);
+    if (const auto monitors = Monitors(); !monitors.empty()) {
+      const TPoint centred = CentredOnPrimary(monitors, ScreenSize(), {at.w, at.h});
+      at.x = centred.x;
+      at.y = centred.y;
     }
   }
   // Made where it ends, over the whole screen: it is mapped there at once and its first frame
@@ -183,7 +183,18 @@ void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
 
 void TSdlBackend::CoverMonitorsAgain() {
   const TSize screen = ScreenSize();
+  const std::vector<TMonitorInfo> monitors = Monitors();
   for (auto& [handle, window] : windows_) {
+    if (window.Params.CenterOnScreen && !monitors.empty()) {
+      // Moved only when it is not there already: a change that leaves the primary monitor as
+      // it was asks nothing of the window manager.
+      TSize size;
+      TPoint at;
+      SDL_GetWindowSize(window.Sdl, &size.cx, &size.cy);
+      SDL_GetWindowPosition(window.Sdl, &at.x, &at.y);
+      const TPoint centred = CentredOnPrimary(monitors, screen, size);
+      if (at != centred) SDL_SetWindowPosition(window.Sdl, centred.x, centred.y);
+    }
     if (!window.Params.Maximized || !(SDL_GetWindowFlags(window.Sdl) & SDL_WINDOW_SHOWN)) continue;
     session_->CoverScreen(window.Sdl, screen.cx, screen.cy);
   }
@@ -259,18 +270,42 @@ void TSdlBackend::SetWindowIcon(TWindowHandle handle, const TRgbaImage& icon) {
   SDL_FreeSurface(surface);
 }
 
+namespace {
+
+// 0x00RRGGBB in 32 bits, as the toolkit's pixels are.
+bool InToolkitFormat(const SDL_Surface& surface) {
+  return surface.format->BytesPerPixel == 4 && surface.format->Rmask == 0xFF0000 &&
+         surface.format->Gmask == 0xFF00 && surface.format->Bmask == 0xFF;
+}
+
+}  // namespace
+
+TWindowPixels TSdlBackend::WindowPixels(TWindowHandle handle) {
+  // On X11, SDL's window surface is the very image the server is given; on Wayland the
+  // session draws frames of its own from the toolkit's pixels.
+  if (std::strcmp(session_->Name(), "x11") != 0) return {};
+  SDL_Window* sdl = SdlWindow(handle);
+  // Fetched each time: a size change replaces the window's surface.
+  SDL_Surface* surface = sdl ? SDL_GetWindowSurface(sdl) : nullptr;
+  if (!surface || SDL_MUSTLOCK(surface) || !InToolkitFormat(*surface) ||
+      surface->pitch != surface->w * 4) {
+    return {};
+  }
+  return {static_cast<TPixel*>(surface->pixels), surface->w, surface->h};
+}
+
 void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) {
   SDL_Window* sdl = SdlWindow(handle);
   if (!sdl || session_->Present(sdl, pixels, area)) return;
-  // Fetched each time: a size change invalidates the previous surface.
   SDL_Surface* surface = SDL_GetWindowSurface(sdl);
   if (!surface) return;
   const TRect r = area.Intersected({0, 0, pixels.Width(), pixels.Height()})
                       .Intersected({0, 0, surface->w, surface->h});
   if (r.IsEmpty()) return;
   const SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
-  if (surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
-      surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF) {
+  if (pixels.ForeignPixels() == surface->pixels) {
+    // Drawn straight into the window's own pixels: there is nothing to copy.
+  } else if (InToolkitFormat(*surface)) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (int y = r.Top; y < r.Bottom; ++y) {
       auto* row = static_cast<Uint8*>(surface->pixels) + std::size_t(y) * surface->pitch;

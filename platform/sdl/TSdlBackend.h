@@ -35,6 +35,7 @@ class TSdlBackend : public TBackend {
   TPoint ClientOrigin(TWindowHandle window) override;
   void SetWindowIcon(TWindowHandle window, const TRgbaImage& icon) override;
   void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) override;
+  TWindowPixels WindowPixels(TWindowHandle window) override;
   bool PollEvent(TBackendEvent& event) override;
   void WaitEvent(std::uint32_t timeoutMs) override;
   std::uint32_t Ticks() override;
@@ -78,7 +79,8 @@ class TSdlBackend : public TBackend {
   // Where the pointer is on the screen, asked through `via`.
   static TPoint GlobalPointer(SDL_Window* via);
   void TakeKeyboardBack();
-  // Fits the shown maximised windows to the monitors again and tells the toolkit.
+  // Fits the shown maximised windows to the monitors again, centres the centred ones on the
+  // primary monitor again, and tells the toolkit.
   void CoverMonitorsAgain();
   // Any of the program's windows: the server is asked about its screen through one.
   SDL_Window* AnyWindow() const {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Xlib after the test headers: its macros would break them.
-#include <filesystem>
 #include <thread>
 
 #include "ImageFiles.h"
@@ -25,11 +24,6 @@ TRect Centred(TSize size, const XSession::Options& screen) {
   return {left, top, left + size.cx, top + size.cy};
 }
 
-std::string ReferencePath() {
-  return (std::filesystem::path(__FILE__).parent_path() / "reference" / "intro-window.bmp")
-      .string();
-}
-
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -46,7 +40,7 @@ class Intro {
 
   // The screen shows the intro window exactly as the reference has it.
   ::testing::AssertionResult Shown() {
-    const auto expected = LoadBmp(ReferencePath());
+    const auto expected = LoadBmp(ReferenceImagePath("intro-window"));
     std::unique_ptr<TBitmap> actual;
     const bool same = XSession::WaitUntil([&] {
       actual = X().Grab(rect_);
@@ -54,7 +48,8 @@ class Intro {
     });
     if (same) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << (expected ? ImageDifferences(*actual, *expected) : "no reference " + ReferencePath())
+           << (expected ? ImageDifferences(*actual, *expected)
+                        : "no reference " + ReferenceImagePath("intro-window"))
            << "\n"
            << WriteForInspection(*actual, expected.get(), "intro-window");
   }

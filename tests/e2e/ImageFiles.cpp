@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,6 +12,10 @@
 
 #include "graphics/TCanvas.h"
 #include "support/LittleEndian.h"
+
+std::string ReferenceImagePath(const std::string& name) {
+  return (std::filesystem::path(__FILE__).parent_path() / "reference" / (name + ".bmp")).string();
+}
 
 bool SaveBmp(const TBitmap& bitmap, const std::string& path) {
   const int width = bitmap.Width(), height = bitmap.Height();

@@ -8,6 +8,9 @@
 
 // Pictures on disk for the tests that compare the screen with a reference image.
 
+// Where the reference picture `name` (e.g. "intro-window") lies: tests/e2e/reference/name.bmp.
+std::string ReferenceImagePath(const std::string& name);
+
 // Writes `bitmap` as an uncompressed 24-bit BMP; false when the file cannot be written.
 bool SaveBmp(const TBitmap& bitmap, const std::string& path);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ImageFiles.h"
 #include "PimboSession.h"
 #include "unit/toy/SpriteLooks.h"
 
@@ -99,16 +100,32 @@ const XSession::Monitor LeftMonitor{"left", {0, 0, 1024, 768}, "screen"};
 const XSession::Monitor RightMonitor{"right", {1024, 0, 2048, 600}};
 constexpr TRect ParentsWindow{1200, 100, 1900, 480};
 
+// Empty when the screen shows the intro window, exactly, with its top-left at `at`.
+std::string IntroShownAt(XSession& x, TPoint at) {
+  const auto expected = LoadBmp(ReferenceImagePath("intro-window"));
+  if (!expected) return "no reference picture of the intro window";
+  const TRect area{at.x, at.y, at.x + expected->Width(), at.y + expected->Height()};
+  std::string differences;
+  XSession::WaitUntil([&] {
+    differences = ImageDifferences(*x.Grab(area), *expected);
+    return differences.empty();
+  });
+  return differences;
+}
+
 // The toy over two monitors, a parent's window open on the second one before it started.
+// `whileIntroUp` runs once the toy shows, before its intro window is closed.
 class TwoMonitorSession {
  public:
-  explicit TwoMonitorSession(bool windowManager)
+  explicit TwoMonitorSession(bool windowManager,
+                             const std::function<void(PimboSession&)>& whileIntroUp = {})
       : pimbo_(XSession::Options{.Width = 2048,
                                  .Height = 768,
                                  .WindowManager = windowManager,
                                  .Monitors = {LeftMonitor, RightMonitor}},
                {64, 64}, [](XSession& x) { x.OpenWindow(ParentsWindow, clRed); }) {
     if (!pimbo_.Ready()) return;
+    if (whileIntroUp) whileIntroUp(pimbo_);
     pimbo_.X().MovePointer(150, 650);
     ready_ = pimbo_.CloseIntro();
   }
@@ -140,8 +157,23 @@ class TwoMonitorSession {
   bool ready_ = false;
 };
 
+// While it is up, the intro window stays centred on the primary monitor as the parent makes
+// the other one primary and then the first one again (xrandr marks it with a leading '*').
+void IntroFollowsThePrimaryMonitor(PimboSession& pimbo) {
+  XSession& x = pimbo.X();
+  EXPECT_EQ(IntroShownAt(x, {287, 250}), "") << "at start-up";
+  auto makePrimary = [&](const XSession::Monitor& monitor) {
+    return x.RemoveMonitor(monitor.Name) &&
+           x.AddMonitor({"*" + monitor.Name, monitor.Bounds, monitor.Output});
+  };
+  ASSERT_TRUE(makePrimary(RightMonitor));
+  EXPECT_EQ(IntroShownAt(x, {1311, 166}), "") << "with the second monitor primary";
+  ASSERT_TRUE(makePrimary(LeftMonitor));
+  EXPECT_EQ(IntroShownAt(x, {287, 250}), "") << "with the first monitor primary again";
+}
+
 TEST(ScreensE2e, TwoMonitorsWithoutAWindowManagerAreBothCoveredAndAGoneOneLeavesNothing) {
-  TwoMonitorSession session(false);
+  TwoMonitorSession session(false, IntroFollowsThePrimaryMonitor);
   ASSERT_TRUE(session.Ready()) << session.Pimbo().Log();
   session.CoversBothAndStampsOnTheSecond();
 

@@ -24,6 +24,8 @@ TEST(CommandLineTest, HelpAndVersionAnswerWithoutStarting) {
   };
   const Case cases[] = {
       {{"--help"}, HelpText()},
+      {{"-h"}, HelpText()},
+      {{"--x11", "-h"}, HelpText()},
       {{"--version"}, VersionText()},
       // The first of the two answers; what follows it is not read.
       {{"--version", "--help"}, VersionText()},
@@ -44,7 +46,9 @@ TEST(CommandLineTest, WhatItDoesNotUnderstandIsOneLineAndStatusTwo) {
   };
   const Case cases[] = {
       {{"--bogus"}, "pimbo: unknown option '--bogus' (try 'pimbo --help')\n"},
-      {{"-h"}, "pimbo: unknown option '-h' (try 'pimbo --help')\n"},
+      {{"-v"}, "pimbo: unknown option '-v' (try 'pimbo --help')\n"},
+      // Short options are not bundled and take no value.
+      {{"-hv"}, "pimbo: unknown option '-hv' (try 'pimbo --help')\n"},
       // An option does not take a value, and the names are matched whole.
       {{"--help=yes"}, "pimbo: unknown option '--help=yes' (try 'pimbo --help')\n"},
       {{"--hel"}, "pimbo: unknown option '--hel' (try 'pimbo --help')\n"},
@@ -72,9 +76,10 @@ TEST(CommandLineTest, HelpSaysWhatTheToyIsHowToQuitAndListsEveryOption) {
   EXPECT_NE(help.find("Alt+F4 quits"), std::string::npos);
   EXPECT_NE(help.find("man 6 pimbo"), std::string::npos);
   for (const TOption& option : CommandLineOptions) {
-    EXPECT_NE(help.find("  " + std::string(option.Name) + "  "), std::string::npos) << option.Name;
+    EXPECT_NE(help.find(" " + std::string(option.Name) + "  "), std::string::npos) << option.Name;
     EXPECT_NE(help.find(option.Description), std::string::npos) << option.Name;
   }
+  EXPECT_NE(help.find("  -h, --help  "), std::string::npos) << help;
   // It fits a terminal of 80 columns.
   for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
     end = help.find('\n', start);

@@ -14,6 +14,13 @@ class MonitorsTest : public ToyFixture {
     StartWith({.Monitors = std::move(monitors), .Intro = TToyOptions::TIntro::Closed});
   }
 
+  // Where the intro window's top-left lies when it is centred on `monitor`.
+  TPoint IntroCentredOn(const TRect& monitor) {
+    const TSize size = backend_->ClientSize(AboutWindow->Handle());
+    return {monitor.Left + (monitor.Width() - size.cx) / 2,
+            monitor.Top + (monitor.Height() - size.cy) / 2};
+  }
+
   // What the screen shows in `area`, compared with `expected` (a screen-sized picture).
   std::string Shows(const TBitmap& expected, const TRect& area, TPoint spriteAt) {
     return ScreenDifferences(expected, area, spriteAt);
@@ -40,11 +47,36 @@ TEST_F(MonitorsTest, TheIntroWindowIsCentredOnThePrimaryMonitor) {
     auto other = monitors.back();
     other.Primary = false;
     StartOn({other, primary});
-    const TRect& p = primary.Bounds;
-    const TSize size = backend_->ClientSize(AboutWindow->Handle());
-    EXPECT_EQ(backend_->ClientOrigin(AboutWindow->Handle()),
-              (TPoint{p.Left + (p.Width() - size.cx) / 2, p.Top + (p.Height() - size.cy) / 2}));
+    EXPECT_EQ(backend_->ClientOrigin(AboutWindow->Handle()), IntroCentredOn(primary.Bounds));
     TearDown();
+  }
+}
+
+TEST_F(MonitorsTest, TheIntroWindowFollowsThePrimaryMonitorWhileItIsUp) {
+  StartWith({.Monitors = {Left, Right}});
+  // One after the other, as a parent plugs, unplugs and rearranges screens.
+  const struct {
+    const char* change;
+    std::vector<TMonitorInfo> monitors;
+    TRect primary;
+  } changes[] = {
+      {"the other one is made primary", {{Left.Bounds, false}, {Right.Bounds, true}}, Right.Bounds},
+      {"the primary one grows",
+       {{Left.Bounds, false}, {{1024, 0, 2944, 1080}, true}},
+       {1024, 0, 2944, 1080}},
+      {"the primary one goes", {{Left.Bounds, true}}, Left.Bounds},
+      {"a new one comes as primary",
+       {{Left.Bounds, false}, {{1024, 100, 1824, 700}, true}},
+       {1024, 100, 1824, 700}},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    backend_->SetMonitors(c.monitors);
+    Pump();
+    ASSERT_NE(AboutWindow, nullptr);
+    EXPECT_EQ(backend_->ClientOrigin(AboutWindow->Handle()), IntroCentredOn(c.primary));
+    EXPECT_TRUE(backend_->FindWindow(AboutWindow->Handle())->Visible);
+    EXPECT_EQ(backend_->StackingOrder().back(), AboutWindow->Handle()) << "above the toy";
   }
 }
 
