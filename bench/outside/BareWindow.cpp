@@ -21,7 +21,7 @@ int main() {
 
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;
-  attributes.event_mask = ExposureMask | PointerMotionMask;
+  attributes.event_mask = ExposureMask | PointerMotionMask | StructureNotifyMask;
   const Window window =
       XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0, CopyFromParent,
                     InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
@@ -44,7 +44,11 @@ int main() {
   while (true) {
     XEvent event;
     XNextEvent(display, &event);
-    if (event.type == Expose) {
+    if (event.type == ConfigureNotify) {
+      // A window manager may show the window first where it asked to be and make it full screen
+      // only then: the whole picture goes out again.
+      XPutImage(display, window, gc, image, 0, 0, 0, 0, width, height);
+    } else if (event.type == Expose) {
       const XExposeEvent& e = event.xexpose;
       XPutImage(display, window, gc, image, e.x, e.y, e.x, e.y, e.width, e.height);
       XFillRectangle(display, window, gc, squareX, squareY, BareSquareSize, BareSquareSize);

@@ -32,6 +32,8 @@ struct TWindowPixels {
   TPixel* Pixels = nullptr;
   int Width = 0;
   int Height = 0;
+  // Not the pixels lent the last time, even at the same address: what was drawn is gone.
+  bool New = false;
 };
 
 enum class TBackendEventKind {

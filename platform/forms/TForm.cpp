@@ -129,7 +129,7 @@ bool TForm::FollowWindowPixels() {
   if (!visible_ || !handle_) return drawnInto != nullptr;
   const TWindowPixels lent = Backend().WindowPixels(handle_);
   const bool fits = lent.Pixels && lent.Width == Width() && lent.Height == Height();
-  if (fits ? lent.Pixels == drawnInto : !drawnInto) return fits;
+  if (fits ? lent.Pixels == drawnInto && !lent.New : !drawnInto) return fits;
   if (fits) {
     surface_->DrawInto(lent.Pixels, lent.Width, lent.Height);
   } else {

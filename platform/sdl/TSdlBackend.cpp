@@ -280,20 +280,6 @@ bool InToolkitFormat(const SDL_Surface& surface) {
 
 }  // namespace
 
-TWindowPixels TSdlBackend::WindowPixels(TWindowHandle handle) {
-  // On X11, SDL's window surface is the very image the server is given; on Wayland the
-  // session draws frames of its own from the toolkit's pixels.
-  if (std::strcmp(session_->Name(), "x11") != 0) return {};
-  SDL_Window* sdl = SdlWindow(handle);
-  // Fetched each time: a size change replaces the window's surface.
-  SDL_Surface* surface = sdl ? SDL_GetWindowSurface(sdl) : nullptr;
-  if (!surface || SDL_MUSTLOCK(surface) || !InToolkitFormat(*surface) ||
-      surface->pitch != surface->w * 4) {
-    return {};
-  }
-  return {static_cast<TPixel*>(surface->pixels), surface->w, surface->h};
-}
-
 void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) {
   SDL_Window* sdl = SdlWindow(handle);
   if (!sdl || session_->Present(sdl, pixels, area)) return;
@@ -328,6 +314,8 @@ void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRe
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
   if (pending_.empty()) TakeSdlEvents();
+  // Before the program handles what came, which may take a while (a repaint of the screen).
+  if (!pending_.empty()) KeepGuard();
   // One change of the monitors comes as several reports: answered once they have all been read.
   if (pending_.empty() && session_->TakeMonitorsChanged()) CoverMonitorsAgain();
   if (pending_.empty()) {

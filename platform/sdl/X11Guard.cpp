@@ -43,8 +43,9 @@ std::vector<unsigned long> Property(Display* display, Window window, Atom proper
   if (XGetWindowProperty(display, window, property, 0, 64, False, type, &actualType, &format,
                          &items, &left, &data) == Success &&
       actualType == type && format == 32) {
+    // Xlib widens each 32-bit value to a signed long: "every desktop" comes as all ones.
     const auto* longs = reinterpret_cast<const unsigned long*>(data);
-    values.assign(longs, longs + items);
+    for (unsigned long i = 0; i < items; ++i) values.push_back(longs[i] & 0xFFFFFFFFul);
   }
   if (data) XFree(data);
   return values;
@@ -140,14 +141,18 @@ void X11Guard::Notice(const SDL_SysWMmsg& message) {
   switch (event.type) {
     case FocusIn:
     case FocusOut:
-      // The grabs' own focus events would only start another round.
-      if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyUngrab) {
-        holdsLost_ = true;
-      }
+      // The grabs' own focus events would only start another round; SDL updates its grabs on
+      // every other focus change, a window manager's own while the keyboard is held included.
+      if (event.xfocus.mode != NotifyGrab) holdsLost_ = true;
       break;
     case ButtonRelease:
       // SDL lets go of the pointer when the last button comes up.
       holdsLost_ = true;
+      break;
+    case EnterNotify:
+      // SDL lets go of the pointer whenever it enters one of the program's windows. The
+      // guard's own grabs cause no crossing (see PointerGrabWindow); another program's does.
+      if (event.xcrossing.mode != NotifyGrab) holdsLost_ = true;
       break;
     case MapNotify:
     case UnmapNotify:
@@ -166,6 +171,9 @@ void X11Guard::Notice(const SDL_SysWMmsg& message) {
                  (atom == atoms_->StateAtom || atom == atoms_->DesktopAtom ||
                   atom == atoms_->WmStateAtom)) {
         placeChanged_ = true;
+        // SDL reads a change of the full-screen or hidden state as the window being shown
+        // anew and updates its grabs, letting go of the pointer, which it does not hold itself.
+        if (atom == atoms_->StateAtom) holdsLost_ = true;
       }
       break;
     }
@@ -193,7 +201,7 @@ void X11Guard::Enforce(const std::vector<SDL_Window*>& ownWindows) {
   }
   if (holdsLost_) {
     holdsLost_ = false;
-    settled = TakeHolds() && settled;
+    settled = TakeHolds(ownWindows) && settled;
   }
   if (!settled && !retryAt_) retryAt_ = now + RetryMs;
 }
@@ -204,7 +212,7 @@ std::uint32_t X11Guard::RetryDelayMs() const {
   return left > 0 ? std::uint32_t(left) : 1;
 }
 
-bool X11Guard::TakeHolds() {
+bool X11Guard::TakeHolds(const std::vector<SDL_Window*>& ownWindows) {
   Display* d = Xlib(display_);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(d, xwindow_, &attributes) || attributes.map_state != IsViewable) {
@@ -213,10 +221,37 @@ bool X11Guard::TakeHolds() {
   // Events meant for the program's other windows still go to them (the intro window's keys
   // and clicks); everything else comes here instead of to the window manager's bindings.
   const int keyboard = XGrabKeyboard(d, xwindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-  const int pointer =
-      XGrabPointer(d, xwindow_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  const int pointer = XGrabPointer(d, PointerGrabWindow(ownWindows), True,
+                                   ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
   return keyboard == GrabSuccess && pointer == GrabSuccess;
+}
+
+unsigned long X11Guard::PointerGrabWindow(const std::vector<SDL_Window*>& ownWindows) {
+  // A grab taken in another window than the one under the pointer makes the server report the
+  // pointer crossing into it, and SDL answers every crossing by letting go of the pointer and
+  // the keyboard: the guard would take them again, and so on without end. So the pointer is
+  // held in the program's own window under it, where there is one.
+  Display* d = Xlib(display_);
+  // Seen where the windows sit straight on the root (no window manager, or one that draws no
+  // frames). Inside a manager's frames the round was not seen, and openbox at times kept the
+  // first letter from the intro window while the pointer was held there: keep it in the main one.
+  if (TopLevelOf(xwindow_) != xwindow_) return xwindow_;
+  Window under = root_;
+  for (int depth = 0; depth < 8; ++depth) {
+    Window rootReturn = None, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(d, under, &rootReturn, &child, &rootX, &rootY, &x, &y, &buttons) ||
+        child == None) {
+      break;
+    }
+    under = child;
+  }
+  for (SDL_Window* window : ownWindows) {
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) && XWindowOf(window) == under) return under;
+  }
+  return xwindow_;
 }
 
 bool X11Guard::Restore() {
@@ -225,21 +260,28 @@ bool X11Guard::Restore() {
   bool settled = true;
 
   const auto desktop = Property(d, xwindow_, atoms_->DesktopAtom, XA_CARDINAL);
-  if (managed && !desktop.empty() && desktop[0] != AllDesktops) {
-    SendToWindowManager(atoms_->DesktopAtom, long(AllDesktops), SourceIsUser);
-    SendToWindowManager(atoms_->StateAtom, NetWmStateAdd, long(atoms_->StickyAtom), 0,
-                        SourceIsUser);
-    // Where the manager cannot show a window everywhere, it comes back to the one in use.
-    const auto current = Property(d, root_, atoms_->CurrentDesktopAtom, XA_CARDINAL);
-    if (!current.empty() && current[0] != desktop[0]) {
+  const auto current = Property(d, root_, atoms_->CurrentDesktopAtom, XA_CARDINAL);
+  const auto state = Property(d, xwindow_, atoms_->StateAtom, XA_ATOM);
+  const bool everywhere =
+      desktop.empty() || desktop[0] == AllDesktops || Contains(state, atoms_->StickyAtom);
+  if (managed && !everywhere) {
+    // Each request changes the window's properties, which brings the guard here again: asked
+    // once per desktop the manager puts it on, or two answers that undo each other (a tiling
+    // manager keeps a full-screen window on one desktop) would never end.
+    if (desktop[0] != everywhereAskedOn_) {
+      everywhereAskedOn_ = desktop[0];
+      SendToWindowManager(atoms_->DesktopAtom, long(AllDesktops), SourceIsUser);
+      SendToWindowManager(atoms_->StateAtom, NetWmStateAdd, long(atoms_->StickyAtom), 0,
+                          SourceIsUser);
+    } else if (!current.empty() && current[0] != desktop[0]) {
+      // Where the manager cannot show a window everywhere, it comes back to the one in use.
       SendToWindowManager(atoms_->DesktopAtom, long(current[0]), SourceIsUser);
     }
-    settled = false;
+    if (!current.empty() && current[0] != desktop[0]) settled = false;
   }
 
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(d, xwindow_, &attributes)) return false;
-  const auto state = Property(d, xwindow_, atoms_->StateAtom, XA_ATOM);
   if (attributes.map_state != IsViewable || Contains(state, atoms_->HiddenAtom)) {
     // Minimised, hidden, or left on another desktop: mapping an iconic window asks the manager
     // to show it again, activating it brings it (or the desktop switch) back.
@@ -326,7 +368,15 @@ bool X11Guard::KeepOnTop(const std::vector<SDL_Window*>& ownWindows) {
   for (Window w : intrudersAbove) XLowerWindow(d, w);
   if (coveredByManaged) {
     XRaiseWindow(d, top);
-    if (managed) SendToWindowManager(atoms_->ActiveWindowAtom, SourceIsUser, CurrentTime);
+    if (managed) {
+      // Some managers keep the windows that asked to stay above others in a layer higher than
+      // full-screen ones: asking anew to stay above puts the toy at the top of that layer.
+      SendToWindowManager(atoms_->StateAtom, NetWmStateRemove, long(atoms_->AboveAtom), 0,
+                          SourceIsUser);
+      SendToWindowManager(atoms_->StateAtom, NetWmStateAdd, long(atoms_->AboveAtom), 0,
+                          SourceIsUser);
+      SendToWindowManager(atoms_->ActiveWindowAtom, SourceIsUser, CurrentTime);
+    }
   }
   for (const Own& o : own) {
     XRaiseWindow(d, o.Top);

@@ -37,7 +37,8 @@ class X11Guard {
  private:
   struct Atoms;
   X11Guard(SDL_Window* window, void* display, unsigned long xwindow);
-  bool TakeHolds();
+  bool TakeHolds(const std::vector<SDL_Window*>& ownWindows);
+  unsigned long PointerGrabWindow(const std::vector<SDL_Window*>& ownWindows);
   bool Restore();
   bool KeepOnTop(const std::vector<SDL_Window*>& ownWindows);
   unsigned long TopLevelOf(unsigned long xwindow);
@@ -54,6 +55,8 @@ class X11Guard {
   bool placeChanged_ = true;
   bool stackChanged_ = true;
   std::uint32_t retryAt_ = 0;
+  // The desktop the window was on when the manager was last asked to show it on every one.
+  unsigned long everywhereAskedOn_ = 0xFFFFFFFFul;
   std::vector<std::uint32_t> recentRaises_;
 };
 

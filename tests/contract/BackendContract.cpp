@@ -113,6 +113,12 @@ TEST_P(BackendContract, TheKeyboardGoesOnlyToAShownWindowAndLeavesItWhenItIsHidd
 
   Backend().ShowWindow(hidden, false);
   EXPECT_TRUE(Eventually([&] { return Probe().Focus() != hidden; }));
+
+  Backend().SetInputFocus(shown);
+  ASSERT_TRUE(Eventually([&] { return Probe().Focus() == shown; }));
+  Backend().DestroyWindow(shown);
+  EXPECT_TRUE(Eventually([&] { return Probe().Focus() == 0; }))
+      << "nor stays with one that is gone";
 }
 
 TEST_P(BackendContract, AMaximisedWindowCoversTheWholeScreenOnceShown) {
@@ -134,21 +140,23 @@ TEST_P(BackendContract, AMaximisedWindowCoversTheWholeScreenOnceShown) {
   }));
 }
 
-TEST_P(BackendContract, PresentingPutsExactlyTheAreaOnTheScreen) {
-  const TRect bounds{50, 40, 250, 190};
-  const TWindowHandle window = Create("present", bounds);
+TWindowHandle BackendContract::ShowAt(const std::string& caption, const TRect& bounds) {
+  const TWindowHandle window = Create(caption, bounds);
   Backend().ShowWindow(window, true);
-  ASSERT_TRUE(Eventually([&] { return Probe().IsShown(window); }));
-  TBitmap frame;
-  frame.SetSize(bounds.Width(), bounds.Height());
+  EXPECT_TRUE(Eventually([&] { return Probe().IsShown(window); }));
+  return window;
+}
+
+void BackendContract::ExpectOnlyTheAreaPresented(TWindowHandle window, const TRect& bounds,
+                                                 TBitmap& frame) {
   auto screenAt = [&](int x, int y) {
     return Probe().ScreenPixel({bounds.Left + x, bounds.Top + y});
   };
-
   Fill(frame, clRed);
   Backend().Present(window, frame, {0, 0, frame.Width(), frame.Height()});
   ASSERT_TRUE(Eventually([&] { return screenAt(0, 0) == clRed && screenAt(199, 149) == clRed; }));
 
+  // Drawn everywhere, presented in part.
   Fill(frame, clBlue);
   const TRect area{10, 20, 60, 50};
   Backend().Present(window, frame, area);
@@ -157,12 +165,34 @@ TEST_P(BackendContract, PresentingPutsExactlyTheAreaOnTheScreen) {
   for (const auto& at : outside) {
     EXPECT_EQ(screenAt(at.x, at.y), clRed) << at.x << "," << at.y;
   }
+}
+
+TEST_P(BackendContract, PresentingPutsExactlyTheAreaOnTheScreen) {
+  const TRect bounds{50, 40, 250, 190};
+  const TWindowHandle window = ShowAt("present", bounds);
+  TBitmap frame;
+  frame.SetSize(bounds.Width(), bounds.Height());
+  ExpectOnlyTheAreaPresented(window, bounds, frame);
 
   // An area beyond the window is cut to it.
   Fill(frame, clLime);
   Backend().Present(window, frame, {-20, -20, 400, 400});
-  EXPECT_TRUE(Eventually([&] { return screenAt(0, 0) == clLime && screenAt(199, 149) == clLime; }));
+  EXPECT_TRUE(Eventually([&] {
+    return Probe().ScreenPixel({bounds.Left, bounds.Top}) == clLime &&
+           Probe().ScreenPixel({bounds.Right - 1, bounds.Bottom - 1}) == clLime;
+  }));
   EXPECT_NE(Probe().ScreenPixel({bounds.Right, bounds.Bottom}), clLime);
+}
+
+TEST_P(BackendContract, DrawnInTheWindowsOwnPixelsOnlyThePresentedAreaReachesTheScreen) {
+  const TRect bounds{50, 40, 250, 190};
+  const TWindowHandle window = ShowAt("own pixels", bounds);
+  const TWindowPixels own = Backend().WindowPixels(window);
+  if (!own.Pixels) GTEST_SKIP() << "this back end lends the program no pixels of the window's";
+  EXPECT_EQ((TSize{own.Width, own.Height}), Backend().ClientSize(window));
+  TBitmap frame;
+  frame.DrawInto(own.Pixels, own.Width, own.Height);
+  ExpectOnlyTheAreaPresented(window, bounds, frame);
 }
 
 TEST_P(BackendContract, PointerMovesReachTheTopWindowUnderThePointerInItsOwnCoordinates) {
@@ -193,6 +223,23 @@ TEST_P(BackendContract, PointerMovesReachTheTopWindowUnderThePointerInItsOwnCoor
     })) << "pointer at "
         << c.screen.x << "," << c.screen.y;
   }
+}
+
+TEST_P(BackendContract, TheHiddenCursorStaysHiddenOverTheProgramsWindowsUntilShownAgain) {
+  const TWindowHandle window = Create("cursor", {100, 100, 300, 300});
+  Backend().ShowWindow(window, true);
+  ASSERT_TRUE(Eventually([&] { return Probe().IsShown(window); }));
+  Probe().MovePointer({200, 200});
+  EXPECT_TRUE(Eventually([&] { return Probe().CursorShown(); })) << "shown from the start";
+
+  Backend().SetCursorVisible(false);
+  EXPECT_TRUE(Eventually([&] { return !Probe().CursorShown(); }));
+  Probe().MovePointer({150, 250});
+  Settle();
+  EXPECT_FALSE(Probe().CursorShown()) << "moving over the window shows it no more";
+
+  Backend().SetCursorVisible(true);
+  EXPECT_TRUE(Eventually([&] { return Probe().CursorShown(); }));
 }
 
 TEST_P(BackendContract, WaitingWithNothingToReadLetsTheClockRunToTheTimeout) {

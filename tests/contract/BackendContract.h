@@ -32,6 +32,8 @@ class TBackendProbe {
   virtual TColor ScreenPixel(TPoint at) = 0;
   // Moves the pointer as a person would, to `at` in screen coordinates.
   virtual void MovePointer(TPoint at) = 0;
+  // Whether the pointer can be seen where it is now.
+  virtual bool CursorShown() = 0;
   // How long what the back end was asked to do may take to show; zero where it shows at once.
   virtual std::chrono::milliseconds Patience() const = 0;
 };
@@ -66,6 +68,11 @@ class BackendContract : public testing::TestWithParam<TBackendFactory> {
   // Gives a change that must not happen the time it would take to happen.
   void Settle();
   void Fill(TBitmap& frame, TColor color);
+  // Creates a window at `bounds` and shows it.
+  TWindowHandle ShowAt(const std::string& caption, const TRect& bounds);
+  // Presents `frame` (200 x 150, in the window at `bounds`) red, then blue in part: the screen
+  // shows blue exactly there.
+  void ExpectOnlyTheAreaPresented(TWindowHandle window, const TRect& bounds, TBitmap& frame);
 
  private:
   std::unique_ptr<TBackendProbe> probe_;

@@ -36,6 +36,7 @@ class THeadlessProbe : public TBackendProbe {
     return clBlack;
   }
   void MovePointer(TPoint at) override { backend_.MovePointer(at); }
+  bool CursorShown() override { return backend_.CursorVisible(); }
   std::chrono::milliseconds Patience() const override { return {}; }
 
  private:

@@ -54,6 +54,7 @@ class TSdlProbe : public TBackendProbe {
   }
   TColor ScreenPixel(TPoint at) override { return x_.Pixel(at.x, at.y); }
   void MovePointer(TPoint at) override { x_.MovePointer(at.x, at.y); }
+  bool CursorShown() override { return x_.CursorVisible(); }
   std::chrono::milliseconds Patience() const override { return std::chrono::seconds(5); }
 
  private:

@@ -127,6 +127,13 @@ INSTANTIATE_TEST_SUITE_P(Desktop, AboutE2e, ::testing::Values(false, true), [](c
   return info.param ? "Openbox" : "NoWindowManager";
 });
 
+// Left alone, the toy sleeps between its timer's ticks: a few pictures and the intro going
+// cost milliseconds, where anything that keeps answering its own events costs a core.
+void ExpectMostlyAsleep(const PimboSession& pimbo, double cpuBefore, double seconds) {
+  const double busy = pimbo.CpuSeconds() - cpuBefore;
+  EXPECT_LT(busy, 0.1 * seconds) << busy << " s of processor time in " << seconds << " s";
+}
+
 // Leaves the toy alone from start-up: the first idle picture, the intro window going, the idle
 // wait after one pointer move, and the toy still answering after `watch`.
 void LeaveAlone(XSession::Options options, std::chrono::seconds watch) {
@@ -137,6 +144,7 @@ void LeaveAlone(XSession::Options options, std::chrono::seconds watch) {
   Intro intro(options);
   ASSERT_TRUE(intro.Pimbo().Ready()) << intro.Pimbo().Log();
   const auto start = Clock::now();
+  const double cpuAtStart = intro.Pimbo().CpuSeconds();
   ASSERT_TRUE(intro.Shown());
 
   const auto cow = TransparentResource(11001);
@@ -147,6 +155,9 @@ void LeaveAlone(XSession::Options options, std::chrono::seconds watch) {
   ASSERT_TRUE(XSession::WaitUntil([&] { return intro.Gone(); }, 20s));
   EXPECT_GT(SecondsSince(launched), 15.0);
   EXPECT_LT(SecondsSince(start), 16.8);
+  ExpectMostlyAsleep(intro.Pimbo(), cpuAtStart, SecondsSince(start));
+  const auto introGone = Clock::now();
+  const double cpuSinceIntroGone = intro.Pimbo().CpuSeconds();
 
   // After a pointer move, the next picture comes about six seconds later.
   const TPoint pointer{150, 650};
@@ -163,6 +174,7 @@ void LeaveAlone(XSession::Options options, std::chrono::seconds watch) {
 
   std::this_thread::sleep_until(start + watch);
   ASSERT_TRUE(intro.X().IsRunning(intro.Pimbo().Pid())) << intro.Pimbo().Log();
+  ExpectMostlyAsleep(intro.Pimbo(), cpuSinceIntroGone, SecondsSince(introGone));
   const auto cat = TransparentResource(11003);
   intro.X().Tap("F3");
   const TRect around{sprite.Left - 20, sprite.Top - 20, sprite.Right + 20, sprite.Bottom + 20};

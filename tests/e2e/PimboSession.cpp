@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PimboSession.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -23,6 +26,21 @@ std::string PimboSession::Log() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+double PimboSession::CpuSeconds() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name may hold spaces: the fields are counted from the parenthesis after it.
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::strtol(field.c_str(), nullptr, 10);
+  }
+  return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
 long PimboSession::ResidentKb() const {

@@ -59,6 +59,8 @@ class PimboSession {
 
   // The program's resident memory now, in KiB; -1 once it has ended.
   long ResidentKb() const;
+  // Processor time the program has used so far (user and system), in seconds.
+  double CpuSeconds() const;
 
   // The program's standard error so far, for failure messages.
   std::string Log() const;

@@ -42,15 +42,19 @@ Outcome RunWithout(const char* variable, const char* value) {
   return outcome;
 }
 
+// The toy refused to start: status 1 and one line on stderr that names `cause`.
+void ExpectRefusedInOneLine(const Outcome& outcome, const std::string& cause) {
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 1);
+  EXPECT_NE(outcome.stderrText.find(cause), std::string::npos) << outcome.stderrText;
+  EXPECT_EQ(std::count(outcome.stderrText.begin(), outcome.stderrText.end(), '\n'), 1)
+      << outcome.stderrText;
+}
+
 TEST(RobustnessE2e, WithNoDisplayItSaysSoInOneLineAndExitsWithStatusOne) {
   for (const char* display : {static_cast<const char*>(nullptr), ":97"}) {
     SCOPED_TRACE(display ? display : "DISPLAY unset");
-    const Outcome outcome = RunWithout("DISPLAY", display);
-    ASSERT_TRUE(WIFEXITED(outcome.status));
-    EXPECT_EQ(WEXITSTATUS(outcome.status), 1);
-    EXPECT_NE(outcome.stderrText.find("display"), std::string::npos) << outcome.stderrText;
-    EXPECT_EQ(std::count(outcome.stderrText.begin(), outcome.stderrText.end(), '\n'), 1)
-        << outcome.stderrText;
+    ExpectRefusedInOneLine(RunWithout("DISPLAY", display), "display");
   }
 }
 
@@ -60,12 +64,7 @@ TEST(RobustnessE2e, AVideoDriverThatShowsNothingIsRefusedInOneLine) {
   setenv("DISPLAY", x.DisplayName().c_str(), 1);
   for (const char* driver : {"dummy", "offscreen", "x11,dummy"}) {
     SCOPED_TRACE(driver);
-    const Outcome outcome = RunWithout("SDL_VIDEODRIVER", driver);
-    ASSERT_TRUE(WIFEXITED(outcome.status));
-    EXPECT_EQ(WEXITSTATUS(outcome.status), 1);
-    EXPECT_NE(outcome.stderrText.find("SDL_VIDEODRIVER"), std::string::npos) << outcome.stderrText;
-    EXPECT_EQ(std::count(outcome.stderrText.begin(), outcome.stderrText.end(), '\n'), 1)
-        << outcome.stderrText;
+    ExpectRefusedInOneLine(RunWithout("SDL_VIDEODRIVER", driver), "SDL_VIDEODRIVER");
   }
   unsetenv("DISPLAY");
 }

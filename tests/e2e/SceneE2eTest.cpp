@@ -3,7 +3,6 @@
 #include "PimboSession.h"
 // clang-format off
 #include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
 // clang-format on
 
 namespace {
@@ -41,17 +40,7 @@ TEST(SceneE2e, ThePointerIsHiddenWhileTheToyRuns) {
   PimboSession pimbo;
   ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
   pimbo.X().MovePointer(500, 650);
-  const bool hidden = XSession::WaitUntil([&] {
-    XFixesCursorImage* cursor = XFixesGetCursorImage(pimbo.X().display());
-    if (!cursor) return false;
-    bool invisible = true;
-    for (int i = 0; i < cursor->width * cursor->height; ++i) {
-      if ((cursor->pixels[i] >> 24) != 0) invisible = false;
-    }
-    XFree(cursor);
-    return invisible;
-  });
-  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(XSession::WaitUntil([&] { return !pimbo.X().CursorVisible(); }));
 }
 
 TEST(SceneE2e, AltF4EndsTheProgramWithStatusZero) {

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -228,6 +229,17 @@ std::unique_ptr<TBitmap> XSession::Grab(const TRect& area) {
 }
 
 TColor XSession::Pixel(int x, int y) { return Grab({x, y, x + 1, y + 1})->Canvas()->Pixel(0, 0); }
+
+bool XSession::CursorVisible() {
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+  if (!cursor) return true;
+  bool visible = false;
+  for (int i = 0; i < cursor->width * cursor->height; ++i) {
+    if ((cursor->pixels[i] >> 24) != 0) visible = true;
+  }
+  XFree(cursor);
+  return visible;
+}
 
 bool XSession::WaitUntil(const std::function<bool()>& condition,
                          std::chrono::milliseconds timeout) {

@@ -81,6 +81,8 @@ class XSession {
   // The screen's pixels in `area`, read back from the server.
   std::unique_ptr<TBitmap> Grab(const TRect& area);
   TColor Pixel(int x, int y);
+  // Whether the pointer's cursor, where it is now, has any pixel that is not see-through.
+  bool CursorVisible();
 
   // Polls `condition` until it holds or `timeout` passes.
   static bool WaitUntil(const std::function<bool()>& condition,

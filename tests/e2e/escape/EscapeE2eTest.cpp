@@ -216,10 +216,19 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
 
   bool introUp = true;
   std::vector<unsigned long> opened;
-  // PIMBO_ESCAPE_ONLY=<part of a case's name> plays only the matching cases, to look into one.
+  // PIMBO_ESCAPE_ONLY=<part of a case's name>[|<another part>...] plays only the matching
+  // cases, to look into a few.
   const char* only = std::getenv("PIMBO_ESCAPE_ONLY");
+  auto chosen = [&](const std::string& name) {
+    std::stringstream parts(only ? only : "");
+    std::string part;
+    while (std::getline(parts, part, '|')) {
+      if (name.find(part) != std::string::npos) return true;
+    }
+    return !only;
+  };
   for (const EscapeCase& c : EscapeCases()) {
-    if (only && c.Name.find(only) == std::string::npos) continue;
+    if (!chosen(c.Name)) continue;
     if (std::find(groups.begin(), groups.end(), c.Group) == groups.end()) groups.push_back(c.Group);
     if (introUp && !c.DuringIntro) {
       // The first letter closes the intro window.

@@ -26,6 +26,8 @@ class LendingBackend : public THeadlessBackend {
   };
   // Lends pixels one pixel wider than the window, which a form must not draw into.
   bool WrongSize = false;
+  // The next pixels lent are new ones at the same address as the last.
+  bool ReplaceInPlace = false;
   // How many presents came from pixels other than the lent ones (each one a copy).
   int Copies = 0;
 
@@ -34,11 +36,19 @@ class LendingBackend : public THeadlessBackend {
     if (!window) return {};
     const TSize size{window->Size.cx + (WrongSize ? 1 : 0), window->Size.cy};
     auto& lent = lent_[handle];
-    if (!lent || lent->Size.cx != size.cx || lent->Size.cy != size.cy) {
-      lent = std::make_unique<Lent>(
-          Lent{std::vector<TPixel>(std::size_t(size.cx) * size.cy, Garbage), size});
+    bool replaced = false;
+    if (!lent || lent->Size.cx != size.cx || lent->Size.cy != size.cy || ReplaceInPlace) {
+      if (lent && ReplaceInPlace) {
+        // The same memory, handed out as new pixels: the window system reused it.
+        std::fill(lent->Pixels.begin(), lent->Pixels.end(), Garbage);
+      } else {
+        lent = std::make_unique<Lent>(
+            Lent{std::vector<TPixel>(std::size_t(size.cx) * size.cy, Garbage), size});
+      }
+      replaced = true;
+      ReplaceInPlace = false;
     }
-    return {lent->Pixels.data(), size.cx, size.cy};
+    return {lent->Pixels.data(), size.cx, size.cy, replaced};
   }
 
   void Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) override {
@@ -111,6 +121,15 @@ TEST_F(WindowPixelsTest, AResizedWindowIsPaintedWhollyInItsNewPixels) {
   EXPECT_EQ(Screen().Width(), 64);
   EXPECT_TRUE(ScreenIsAll(Screen(), clRed));
   EXPECT_EQ(backend_->Copies, 0);
+}
+
+TEST_F(WindowPixelsTest, NewPixelsAtTheOldAddressArePaintedWholly) {
+  Show(40, 30);
+  backend_->ReplaceInPlace = true;
+  form_->InvalidateRect({0, 0, 1, 1}, true);
+  application_->ProcessMessages();
+  EXPECT_TRUE(AllAre(Lent()->Pixels, ColorToPixel(clRed)));
+  EXPECT_TRUE(ScreenIsAll(Screen(), clRed));
 }
 
 TEST_F(WindowPixelsTest, PixelsOfAnotherSizeAreLeftAloneAndTheFormPresentsItsOwn) {
