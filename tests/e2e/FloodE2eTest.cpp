@@ -4,47 +4,22 @@
 // toy gives back the memory the backlog took.
 #include <iostream>
 
+#include "FloodInput.h"
 #include "PimboSession.h"
 #include "unit/toy/SpriteLooks.h"
-// Xlib after the test headers: its macros would break them.
-// clang-format off
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-// clang-format on
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Right steps through the eight pictures, space through the 26 letters: a lost key of either
-// kind shows as the wrong picture or the wrong letter at the end (unless the losses happened
-// to make whole turns of both rings).
-constexpr int Taps = 10'001;  // Right, space, Right, ... Right: 5001 Rights, 5000 spaces
+constexpr int Taps = 10'001;  // 5001 Rights, 5000 spaces
 constexpr int Moves = 50'000;
 constexpr TPoint Start{150, 600};
 constexpr TPoint End{700, 300};
 
 TRect SpriteArea(TPoint pointer) {
   return {pointer.x - 40, pointer.y - 40, pointer.x + 40, pointer.y + 40};
-}
-
-// All the taps and moves sent at once, the moves spread among the keys, the last move to End.
-void Flood(Display* display) {
-  const KeyCode right = XKeysymToKeycode(display, XK_Right);
-  const KeyCode space = XKeysymToKeycode(display, XK_space);
-  int moved = 0;
-  for (int tap = 0; tap < Taps; ++tap) {
-    const KeyCode key = tap % 2 == 0 ? right : space;
-    XTestFakeKeyEvent(display, key, True, CurrentTime);
-    XTestFakeKeyEvent(display, key, False, CurrentTime);
-    for (const int until = int(long(Moves) * (tap + 1) / Taps); moved < until; ++moved) {
-      XTestFakeMotionEvent(display, -1, 100 + moved * 7 % 800, 100 + moved * 13 % 560, CurrentTime);
-    }
-  }
-  XTestFakeMotionEvent(display, -1, End.x, End.y, CurrentTime);
-  XSync(display, False);
 }
 
 TEST(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
@@ -64,7 +39,7 @@ TEST(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
   const long before = pimbo.ResidentKb();
 
   const auto sent = Clock::now();
-  Flood(x.display());
+  SendFlood(x.display(), Taps, Moves, End);
   const double sending = std::chrono::duration<double>(Clock::now() - sent).count();
   // 5001 steps from picture 1 end on picture 2, where the pointer stopped. Under load the
   // machine may lag; the figure is recorded, the targets live in the flood benchmark.
@@ -72,13 +47,15 @@ TEST(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
   const double lag = std::chrono::duration<double>(Clock::now() - sent).count() - sending;
   EXPECT_TRUE(shown) << pimbo.Differences(SpriteArea(End), {End.x - 32, End.y - 32},
                                           *TransparentResource(11002));
-  // The backlog's memory is given back once it has been read (settles within a moment).
-  XSession::WaitUntil([&] { return pimbo.ResidentKb() - before < 4096; }, 3s);
+  // The memory the backlog took is given back once it has been read (settles within a moment):
+  // a flood this size costs the toy no more than a few MiB.
+  constexpr long KeptKb = 5 * 1024;
+  XSession::WaitUntil([&] { return pimbo.ResidentKb() - before < KeptKb; }, 3s);
   const long after = pimbo.ResidentKb();
   std::cout << "flood of " << 2 * Taps << " key events and " << Moves << " moves: sent in "
             << sending << " s, last move shown " << lag << " s after; RSS " << before / 1024
             << " -> " << after / 1024 << " MiB\n";
-  EXPECT_LT(after - before, 16 * 1024) << "KiB kept after the flood";
+  EXPECT_LT(after - before, KeptKb) << "KiB kept after the flood";
 
   // 5000 spaces from 'A' reach 'I'; one more types 'J' (in whichever colour comes next).
   x.Tap("space");
