@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "FloodInput.h"
 #include "PimboSession.h"
 
@@ -32,27 +33,6 @@ using namespace std::chrono_literals;
 
 constexpr TPoint Start{150, 600};
 constexpr TPoint End{700, 300};
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-long StatusKb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0)
-      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
-  }
-  return -1;
-}
 
 // From here on the peak resident memory counts from the memory resident now.
 void ResetPeak(pid_t pid) { std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5"; }
@@ -83,7 +63,7 @@ std::optional<Run> Flood(const Options& options, bool backlog) {
   // Settled after the first picture: the memory it took is no part of the flood's.
   std::this_thread::sleep_for(500ms);
   Run run;
-  run.BeforeKb = StatusKb(pimbo.Pid(), "VmRSS");
+  run.BeforeKb = StatusField(pimbo.Pid(), "VmRSS");
   ResetPeak(pimbo.Pid());
   const double cpuBefore = pimbo.CpuSeconds();
 
@@ -119,8 +99,8 @@ std::optional<Run> Flood(const Options& options, bool backlog) {
   }
   run.IdleMs = std::chrono::duration<double, std::milli>(quietSince - sent).count();
   run.CpuS = cpu - cpuBefore;
-  run.PeakKb = StatusKb(pimbo.Pid(), "VmHWM");
-  run.AfterKb = StatusKb(pimbo.Pid(), "VmRSS");
+  run.PeakKb = StatusField(pimbo.Pid(), "VmHWM");
+  run.AfterKb = StatusField(pimbo.Pid(), "VmRSS");
   if (!x.IsRunning(pimbo.Pid())) return {};
   return run;
 }
