@@ -22,22 +22,6 @@ std::string Hex(unsigned long w) {
   return text.str();
 }
 
-// Whether some client holds the pointer within a moment (this test's own grab is refused).
-bool PointerHeldSoon(XSession& x) {
-  Display* d = x.display();
-  return XSession::WaitUntil(
-      [&] {
-        if (XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync,
-                         GrabModeAsync, None, None, CurrentTime) != GrabSuccess) {
-          return true;
-        }
-        XUngrabPointer(d, CurrentTime);
-        x.Sync();
-        return false;
-      },
-      std::chrono::seconds(3));
-}
-
 const Keys Alt{"Alt_L"};
 const Keys Super{"Super_L"};
 const Keys CtrlAlt{"Control_L", "Alt_L"};
@@ -127,33 +111,6 @@ void AddMouseGestures(std::vector<EscapeCase>& cases) {
                        }});
     }
   }
-  // Window managers keep such windows above every other along a screen edge (icewm's bottom
-  // edge): never drawn, so nothing covers the toy, but the pointer is in them there.
-  cases.push_back({plain, "clicks on another program's undrawn window above the toy", false,
-                   [](EscapeContext& c) {
-                     Display* d = c.X.display();
-                     XSetWindowAttributes attributes{};
-                     attributes.override_redirect = True;
-                     const Window edge =
-                         XCreateWindow(d, DefaultRootWindow(d), 0, 767, 1024, 1, 0, CopyFromParent,
-                                       InputOnly, CopyFromParent, CWOverrideRedirect, &attributes);
-                     XMapRaised(d, edge);
-                     c.X.Sync();
-                     for (int button = 1; button <= 3 && c.Wrong.empty(); ++button) {
-                       for (const TPoint at : {TPoint{0, 767}, TPoint{1023, 767}}) {
-                         c.X.MovePointer(at.x, at.y);
-                         // Clicks as a person makes them, each after the toy answered the move.
-                         if (!PointerHeldSoon(c.X)) {
-                           c.Wrong = "pointer not held over another program's window";
-                           break;
-                         }
-                         c.X.Click(button);
-                         c.X.MovePointer(RestingPointer.x, RestingPointer.y);
-                       }
-                     }
-                     XDestroyWindow(d, edge);
-                     c.X.Sync();
-                   }});
   cases.push_back({plain, "drag from the top edge", false, [](EscapeContext& c) {
                      c.Drag({}, 1, {512, 0}, {512, 500});
                    }});

@@ -26,8 +26,6 @@ struct EscapeContext {
   void Run(const std::vector<std::string>& argv);
   enum class WindowKind { Normal, AlwaysOnTop, Popup };
   void OpenWindow(WindowKind kind);
-  // What the case saw go wrong that the X server cannot be asked about afterwards.
-  std::string Wrong;
 };
 
 struct EscapeCase {

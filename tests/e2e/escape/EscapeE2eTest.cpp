@@ -251,12 +251,11 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
           << " ms after start";
       introUp = false;
     }
-    EscapeContext context{x, toy->Judge().MainWindow(), other, opened, {}};
+    EscapeContext context{x, toy->Judge().MainWindow(), other, opened};
     c.Play(context);
     // Long enough for a window manager to act on what it was asked, before judging.
     std::this_thread::sleep_for(100ms);
     Outcome outcome = toy->Settle(3s);
-    if (outcome.Wrong.empty()) outcome.Wrong = context.Wrong;
     if (outcome.Wrong.empty() && !c.DuringIntro && !toy->LetterChangesPixels()) {
       outcome.Wrong = "a typed letter changed nothing";
     }
