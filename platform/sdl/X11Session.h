@@ -27,6 +27,7 @@ class TX11Session : public TDisplaySession {
   TSize ScreenSize(SDL_Window* window) override;
   bool TakeMonitorsChanged() override;
   bool TakePointerEntered() override;
+  bool HasNews() const override { return monitorsChanged_ || pointerEntered_; }
   bool KeepAbove(SDL_Window* window, TSize size, SDL_Window* owner, bool ownerJustShown) override;
   void Observe(const SDL_SysWMmsg& message) override;
   bool AltHeld(Uint16 sdlModifiers) const override;
