@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BarePattern.h"
+#include "BenchFigures.h"
 #include "ImageFiles.h"
 #include "XSession.h"
 #include "support/ExpectedScene.h"
@@ -28,17 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Whether every pixel of `area` on the screen is what `expected` says.
 bool ScreenShows(XSession& x, const TRect& area, const std::function<TPixel(int, int)>& expected) {
@@ -67,16 +57,6 @@ struct Figures {
   long RssKb = -1, AnonKb = -1, FileKb = -1, ShmemKb = -1;
   bool Failed = false;
 };
-
-long StatusField(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0)
-      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
-  }
-  return -1;
-}
 
 // CPU time used so far by all threads of `pid`, from the scheduler's nanosecond counts.
 double CpuMs(pid_t pid) {
