@@ -9,6 +9,7 @@
 
 #include "SdlEnvironment.h"
 #include "SdlKeyMap.h"
+#include "X11FullScreen.h"
 #include "X11Guard.h"
 #include "backend/MonitorPlacement.h"
 #include "backend/Windows1252.h"
@@ -78,8 +79,12 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   // Full-screen on the desktop's own mode gives the exact screen size with or without a
   // window manager, where a maximised borderless window may keep its design size. It only
   // holds without one when asked for at creation; the toolkit still sees the design size until
-  // the window is shown.
-  if (params.Maximized) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // the window is shown. Where the back end asks the window manager itself before showing the
+  // window, made at the whole screen's size (InitialGeometry), SDL's request is left out: SDL
+  // would ask again once the window is mapped and wait 100 ms for it to change.
+  const bool fullScreenAskedBeforeShowing =
+      params.Maximized && params.StayOnTop && !session_->FullScreenThroughSdl();
+  if (params.Maximized && !fullScreenAskedBeforeShowing) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Rect at = InitialGeometry(params);
   auto toUnits = [&](int& pixels) {
     if (!SDL_WINDOWPOS_ISCENTERED(pixels) && !SDL_WINDOWPOS_ISUNDEFINED(pixels)) {
@@ -98,6 +103,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   }
   if (SDL_Window* owner = SdlWindow(params.Owner)) SDL_SetWindowModalFor(sdl, owner);
   if (params.Maximized && params.StayOnTop) X11PrepareFullScreenOnEveryDesktop(sdl);
+  if (fullScreenAskedBeforeShowing) X11LeaveSizeToFullScreen(sdl);
   const TWindowHandle handle = nextHandle_++;
   windows_[handle] = Window{sdl, params};
   return handle;
