@@ -43,9 +43,11 @@ TSdlBackend::TSdlBackend(TDisplayServer server) {
   SDL_StartTextInput();
   if (const int ppi = session_->LogicalPixelsPerInch()) pixelsPerInch_ = ppi;
   pixelsPerUnit_ = session_->PixelsPerUnit();
+  InterceptEvents();
 }
 
 TSdlBackend::~TSdlBackend() {
+  SDL_SetEventFilter(nullptr, nullptr);
   guard_.reset();
   for (auto& [handle, window] : windows_) {
     session_->WindowDestroyed(window.Sdl);
@@ -334,11 +336,9 @@ void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRe
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
-  while (pending_.empty() && TakeSdlEvents()) {
-  }
+  if (pending_.empty()) TakeSdlEvents();
   // Before the program handles what came, which may take a while (a repaint of the screen).
   if (!pending_.empty()) KeepGuard();
-  if (pending_.empty()) BurstEnded();
   // One change of the monitors comes as several reports: answered once they have all been read.
   if (pending_.empty() && session_->TakeMonitorsChanged()) CoverMonitorsAgain();
   if (pending_.empty()) {

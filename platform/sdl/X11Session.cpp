@@ -9,6 +9,7 @@
 
 #include "SdlKeyMap.h"
 #include "X11Monitors.h"
+#include "X11MotionHints.h"
 #include "X11Placement.h"
 #include "X11Resources.h"
 #include "X11Visual.h"
@@ -83,6 +84,10 @@ TX11Session::TX11Session() : own_(nullptr, XCloseDisplay) {
   // The X server's key events tell Alt from AltGr, which SDL's own key events do not.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
+
+// However fast the pointer is driven, the toy reads one move per look at it (see
+// X11MotionHints.h): a flood of moves cannot bury the keys typed among them.
+void TX11Session::WindowCreated(SDL_Window* window) { X11AskMotionHints(window); }
 
 int TX11Session::LogicalPixelsPerInch() { return X11LogicalPixelsPerInch(own_.get()); }
 

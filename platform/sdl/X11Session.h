@@ -16,7 +16,7 @@ class TX11Session : public TDisplaySession {
 
   const char* Name() const override { return "x11"; }
   int LogicalPixelsPerInch() override;
-  void WindowCreated(SDL_Window*) override {}
+  void WindowCreated(SDL_Window* window) override;
   // With no window manager, nobody reads the request: SDL's own, made once the window is
   // mapped, only waits 100 ms for a change that never comes to a window made where it ends.
   // Under one, SDL's request stays: without it, openbox over two monitors left the first frame
