@@ -115,10 +115,12 @@ struct DisplayCloser {
   void operator()(Display* display) const { XCloseDisplay(display); }
 };
 
-// Asks through SDL's connection, or before any window exists through one of our own.
+// Asks through SDL's connection, or before any window exists through `spare` or, without one,
+// a connection of its own.
 template <typename F>
-auto AskServer(SDL_Window* window, F question) {
+auto AskServer(SDL_Window* window, Display* spare, F question) {
   if (window) return question(XTargetOf(window));
+  if (spare) return question(XTarget{spare, 0, DefaultRootWindow(spare)});
   const std::unique_ptr<Display, DisplayCloser> own(XOpenDisplay(nullptr));
   if (!own) return question(XTarget{});
   return question(XTarget{own.get(), 0, DefaultRootWindow(own.get())});
@@ -126,9 +128,13 @@ auto AskServer(SDL_Window* window, F question) {
 
 }  // namespace
 
-std::vector<TMonitorInfo> X11Monitors(SDL_Window* window) { return AskServer(window, MonitorsOf); }
+std::vector<TMonitorInfo> X11Monitors(SDL_Window* window, Display* spare) {
+  return AskServer(window, spare, MonitorsOf);
+}
 
-TSize X11ScreenSize(SDL_Window* window) { return AskServer(window, ScreenSizeOf); }
+TSize X11ScreenSize(SDL_Window* window, Display* spare) {
+  return AskServer(window, spare, ScreenSizeOf);
+}
 
 namespace {
 int randrEventBase = -1;
