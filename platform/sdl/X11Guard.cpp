@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "X11Monitors.h"
 #include "X11Placement.h"
 
 namespace {
@@ -300,7 +301,11 @@ bool X11Guard::Restore() {
   Window child = None;
   XTranslateCoordinates(d, xwindow_, root_, 0, 0, &x, &y, &child);
   if (x != 0 || y != 0 || attributes.width != width || attributes.height != height) {
-    if (managed) {
+    if (managed && X11Monitors(window_).size() > 1) {
+      // A manager's full screen is one monitor: asked for here, it would undo the span the
+      // window was first given, and the two would take turns.
+      SpanAllMonitors(window_);
+    } else if (managed) {
       // Some managers keep the state while a drag shrinks the window: ask anew.
       if (Contains(state, atoms_->FullScreenAtom)) {
         SendToWindowManager(atoms_->StateAtom, NetWmStateRemove, long(atoms_->FullScreenAtom), 0,

@@ -169,19 +169,22 @@ void SpanAllMonitors(SDL_Window* window) {
   const XTarget x = XTargetOf(window);
   if (!x.display || !X11WindowManagerRunning(x.display)) return;
   const std::vector<TMonitorInfo> monitors = MonitorsOf(x);
+  auto askFullScreen = [&](bool on) {
+    const long fullscreen = long(XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
+    SendToWindowManager(x, "_NET_WM_STATE", {on ? 1L : 0L, fullscreen, 0, 1, 0});
+  };
   if (monitors.size() < 2) {
     // On one monitor the manager's full screen is the whole screen, whatever was asked before.
-    constexpr long Add = 1;
-    const long fullscreen = long(XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
-    SendToWindowManager(x, "_NET_WM_STATE", {Add, fullscreen, 0, 1, 0});
+    askFullScreen(true);
   } else if (Supports(x.display, "_NET_WM_FULLSCREEN_MONITORS")) {
     long edges[5] = {0, 0, 0, 0, 1};  // the last one: a normal application asks
     OutermostMonitors(monitors, edges);
     SendToWindowManager(x, "_NET_WM_FULLSCREEN_MONITORS", edges);
+    // The monitors only count while the window is in full screen, which another program may
+    // have taken away since.
+    askFullScreen(true);
   } else {
-    constexpr long Remove = 0;
-    const long fullscreen = long(XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
-    SendToWindowManager(x, "_NET_WM_STATE", {Remove, fullscreen, 0, 1, 0});
+    askFullScreen(false);
     const TSize screen = X11ScreenSize(window);
     XMoveResizeWindow(x.display, x.window, 0, 0, unsigned(screen.cx), unsigned(screen.cy));
   }
