@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "X11Monitors.h"
 #include "X11Placement.h"
 
 namespace {
@@ -301,13 +302,17 @@ bool X11Guard::Restore() {
   XTranslateCoordinates(d, xwindow_, root_, 0, 0, &x, &y, &child);
   if (x != 0 || y != 0 || attributes.width != width || attributes.height != height) {
     if (managed) {
-      // Some managers keep the state while a drag shrinks the window: ask anew.
+      // Some managers keep the state while a drag shrinks the window: ask anew. Where their
+      // full screen is one monitor of several, the window spans them out of that state, as it
+      // was first placed; asking for it would shrink the window again, and so on without end.
       if (Contains(state, atoms_->FullScreenAtom)) {
         SendToWindowManager(atoms_->StateAtom, NetWmStateRemove, long(atoms_->FullScreenAtom), 0,
                             SourceIsUser);
       }
-      SendToWindowManager(atoms_->StateAtom, NetWmStateAdd, long(atoms_->FullScreenAtom), 0,
-                          SourceIsUser);
+      if (X11FullScreenCoversScreen(window_)) {
+        SendToWindowManager(atoms_->StateAtom, NetWmStateAdd, long(atoms_->FullScreenAtom), 0,
+                            SourceIsUser);
+      }
     }
     XMoveResizeWindow(d, xwindow_, 0, 0, unsigned(width), unsigned(height));
     settled = false;

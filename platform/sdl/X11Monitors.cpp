@@ -159,6 +159,12 @@ bool IsX11MonitorChange(const SDL_SysWMmsg& msg) {
          event.type == randrEventBase + RRNotify;
 }
 
+bool X11FullScreenCoversScreen(SDL_Window* window) {
+  const XTarget x = XTargetOf(window);
+  if (!x.display) return true;
+  return MonitorsOf(x).size() < 2 || Supports(x.display, "_NET_WM_FULLSCREEN_MONITORS");
+}
+
 void SpanAllMonitors(SDL_Window* window) {
   const XTarget x = XTargetOf(window);
   if (!x.display || !X11WindowManagerRunning(x.display)) return;

@@ -24,6 +24,11 @@ void WatchX11Monitors(SDL_Window* window);
 // Whether `msg` is one of those reports.
 bool IsX11MonitorChange(const SDL_SysWMmsg& msg);
 
+// Whether a window manager's full-screen state would cover the whole screen for `window`: on one
+// monitor, or where the manager knows the full-screen-monitors request. Elsewhere (openbox) a
+// window asked to be full screen shrinks to one of the monitors.
+bool X11FullScreenCoversScreen(SDL_Window* window);
+
 // A window manager puts a full-screen window on one monitor only. Asks it to span every monitor
 // (the EWMH full-screen-monitors request); where it does not know that request, takes the
 // window out of its full-screen state and places it over the whole screen itself.
