@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "BarePattern.h"
+#include "BenchFigures.h"
 #include "ImageFiles.h"
 #include "XSession.h"
 #include "support/ExpectedScene.h"
@@ -27,17 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Whether every pixel of `area` on the screen is what `expected` says.
 bool ScreenShows(XSession& x, const TRect& area, const std::function<TPixel(int, int)>& expected) {
@@ -60,19 +51,24 @@ struct Subject {
 
 struct Figures {
   std::vector<double> StartMs;
+  // CPU time the program used until its frame was seen: what a busy machine does not inflate.
+  std::vector<double> StartCpuMs;
   std::vector<double> MoveMs;
   long RssKb = -1, AnonKb = -1, FileKb = -1, ShmemKb = -1;
   bool Failed = false;
 };
 
-long StatusField(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0)
-      return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+// CPU time used so far by all threads of `pid`, from the scheduler's nanosecond counts.
+double CpuMs(pid_t pid) {
+  double ns = 0;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double onCpu = 0;
+    if (schedstat >> onCpu) ns += onCpu;
   }
-  return -1;
+  return ns / 1e6;
 }
 
 void Stop(XSession& x, pid_t pid) {
@@ -128,6 +124,7 @@ Figures Measure(XSession& x, const Subject& subject, int width, int height, int 
       return figures;
     }
     figures.StartMs.push_back(MsSince(start));
+    figures.StartCpuMs.push_back(CpuMs(pid));
     if (run + 1 == runs) break;
     Stop(x, pid);
     // The next start must not be judged on what this one left on the screen.
@@ -214,8 +211,9 @@ int main(int argc, char** argv) {
   }
   const pid_t bus = StartSessionBus();
   bool failed = false;
-  std::printf("%-9s %-7s %-6s %12s %16s %12s %9s  %s\n", "screen", "wm", "program", "start ms med",
-              "start ms min-max", "move ms med", "RSS MiB", "anon/file/shmem MiB");
+  std::printf("%-9s %-7s %-6s %12s %16s %9s %12s %9s  %s\n", "screen", "wm", "program",
+              "start ms med", "start ms min-max", "CPU ms", "move ms med", "RSS MiB",
+              "anon/file/shmem MiB");
   for (const TSize size : options.Sizes) {
     const auto background = ExpectedBackground(size.cx, size.cy);
     const TRect bottom{0, size.cy - 8, size.cx, size.cy};
@@ -255,17 +253,18 @@ int main(int argc, char** argv) {
           std::snprintf(ratio, sizeof ratio, "  (x%.1f start, x%.1f move)", start / floorStart,
                         move / floorMove);
         }
-        std::printf("%4dx%-4d %-7s %-6s %12.1f %7.1f-%-8.1f %12.2f %9.1f  %.1f/%.1f/%.1f%s\n",
+        std::printf("%4dx%-4d %-7s %-6s %12.1f %7.1f-%-8.1f %9.1f %12.2f %9.1f  %.1f/%.1f/%.1f%s\n",
                     size.cx, size.cy, openbox ? "openbox" : "none", subject->Name.c_str(), start,
-                    low, high, move, Mib(f.RssKb), Mib(f.AnonKb), Mib(f.FileKb), Mib(f.ShmemKb),
-                    ratio);
+                    low, high, Median(f.StartCpuMs), move, Mib(f.RssKb), Mib(f.AnonKb),
+                    Mib(f.FileKb), Mib(f.ShmemKb), ratio);
         std::fflush(stdout);
       }
     }
   }
   std::printf(
-      "(Xvfb 24-bit%s; start: launch to the first frame read back complete; move: XTest move "
-      "to a changed pixel under it; RSS: 2 s after the moves)\n",
+      "(Xvfb 24-bit%s; start: launch to the first frame read back complete; CPU: the program's "
+      "CPU time until then, median; move: XTest move to a changed pixel under it; RSS: 2 s "
+      "after the moves)\n",
       bus > 0 ? ", a session bus of the benchmark's own" : "");
   if (bus > 0) kill(bus, SIGTERM);
   return failed ? 1 : 0;

@@ -16,14 +16,36 @@
 namespace {
 constexpr TPixel kWhitePixel = ColorToPixel(clWhite);
 
+// Gives `advice` for the whole pages inside `size` bytes at `data`.
+void AdviseWholePages(const void* data, std::size_t size, int advice) {
+  const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+  const auto begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
+  const auto end = (std::uintptr_t(data) + size) & ~(page - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, advice);
+}
+
 // A picture compiled into the program is read when it is decoded, seldom again: the whole pages
 // it fills need not stay in memory (the background alone is more than a megabyte). They stay
 // mapped, and are read back from the program's file if the picture is decoded again.
 void ReleaseResidentPages(std::span<const std::uint8_t> data) {
-  const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-  const auto begin = (std::uintptr_t(data.data()) + page - 1) & ~(page - 1);
-  const auto end = std::uintptr_t(data.data() + data.size()) & ~(page - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+  AdviseWholePages(data.data(), data.size(), MADV_DONTNEED);
+}
+
+// Filling fresh memory takes a page fault for every page it first touches; for a screen-sized
+// buffer (a layer made at start) the kernel maps all its pages at once in far less time
+// (measured at start-up: about half the time of a 1920 x 1080 layer's fill). Where the kernel
+// cannot, the fill still takes its faults.
+std::vector<TPixel> WhitePixels(std::size_t count) {
+  std::vector<TPixel> pixels;
+  pixels.reserve(count);
+#ifdef MADV_POPULATE_WRITE
+  constexpr std::size_t Large = std::size_t(1) << 20;
+  if (count * sizeof(TPixel) >= Large) {
+    AdviseWholePages(pixels.data(), count * sizeof(TPixel), MADV_POPULATE_WRITE);
+  }
+#endif
+  pixels.assign(count, kWhitePixel);
+  return pixels;
 }
 }  // namespace
 
@@ -44,7 +66,7 @@ void TBitmap::Resize(int width, int height) {
     throw Exception("Bitmap size " + std::to_string(width) + " x " + std::to_string(height) +
                     " is too large");
   }
-  std::vector<TPixel> pixels(std::size_t(width) * height, kWhitePixel);
+  std::vector<TPixel> pixels = WhitePixels(std::size_t(width) * height);
   // Foreign memory may be gone by now (a window's pixels after the window was resized).
   const int keepWidth = foreign_ ? 0 : std::min(width, width_);
   const int keepHeight = foreign_ ? 0 : std::min(height, height_);

@@ -40,6 +40,10 @@ class TDisplaySession {
   virtual int PixelsPerUnit() const { return 1; }
   // What windows need, beyond the program's own wishes, at creation.
   virtual Uint32 ExtraWindowFlags() const { return 0; }
+  // Whether a window on top of everything that covers the screen needs SDL's full screen, or
+  // is made full screen by the back end's own request to the window manager before it is first
+  // shown.
+  virtual bool FullScreenThroughSdl() const { return true; }
   // A window of the program's has just been created, or is about to be destroyed.
   virtual void WindowCreated(SDL_Window* window) = 0;
   virtual void WindowDestroyed(SDL_Window*) {}

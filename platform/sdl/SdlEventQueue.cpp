@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Taking SDL's events in batches and keeping a flood of input cheap: SDL's queue is bounded
-// and drops what comes once it is full, so a burst's end re-reads where the pointer truly is.
+// Taking SDL's events as SDL makes them, so that no flood of input can lose any: SDL's own
+// queue is bounded and drops whatever comes once it is full (keys included), and it keeps
+// every entry it ever held. Each event is translated as SDL makes it, straight into the back
+// end's queue, where a run of pointer moves takes one entry; SDL's queue only ever holds the
+// one event that wakes a wait.
+#include <SDL_syswm.h>
+
+#include "SdlKeyMap.h"
 #include "TSdlBackend.h"
+#include "X11MotionHints.h"
 
 namespace {
 
-// Events taken from SDL at a time: one look at the display per batch, not per event.
+// Events taken from SDL's own queue at a time.
 constexpr int Batch = 256;
-// Past this many events without a pause, SDL's queue may have overflowed and lost the last
-// pointer move; its limit is far above anything a person produces.
-constexpr std::size_t FloodEvents = 2000;
 
 bool SameMoveStream(const TBackendEvent& a, const TBackendEvent& b) {
   return a.Kind == TBackendEventKind::MouseMove && b.Kind == TBackendEventKind::MouseMove &&
@@ -17,6 +21,34 @@ bool SameMoveStream(const TBackendEvent& a, const TBackendEvent& b) {
 }
 
 }  // namespace
+
+void TSdlBackend::InterceptEvents() {
+  intakeThread_ = SDL_ThreadID();
+  doorbell_ = SDL_RegisterEvents(1);
+  SDL_SetEventFilter(&TSdlBackend::Intercept, this);
+}
+
+int SDLCALL TSdlBackend::Intercept(void* self, SDL_Event* event) {
+  auto& backend = *static_cast<TSdlBackend*>(self);
+  // SDL's own bookkeeping, and anything pushed from another thread, goes through its queue.
+  if (event->type == SDL_POLLSENTINEL || event->type == backend.doorbell_ ||
+      SDL_ThreadID() != backend.intakeThread_) {
+    return 1;
+  }
+  if (event->type == SDL_SYSWMEVENT && IsX11MotionHint(*event->syswm.msg)) {
+    backend.motionHinted_ = true;
+  }
+  backend.Translate(*event);
+  // A wait for events ends when SDL's queue holds one: a single doorbell stands for all the
+  // events taken meanwhile.
+  if (!backend.pending_.empty() && !backend.doorbellRung_) {
+    backend.doorbellRung_ = true;
+    SDL_Event bell{};
+    bell.type = backend.doorbell_;
+    SDL_PushEvent(&bell);
+  }
+  return 0;
+}
 
 void TSdlBackend::Queue(TBackendEvent event) {
   if (event.Kind == TBackendEventKind::MouseMove) lastMove_ = TPoint{event.X, event.Y};
@@ -29,21 +61,37 @@ void TSdlBackend::Queue(TBackendEvent event) {
   pending_.push_back(event);
 }
 
-bool TSdlBackend::TakeSdlEvents() {
+void TSdlBackend::TakeSdlEvents() {
   SDL_PumpEvents();
   SDL_Event events[Batch];
-  const int n = SDL_PeepEvents(events, Batch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-  if (n <= 0) return false;
-  burstEvents_ += std::size_t(n);
-  for (int i = 0; i < n; ++i) Translate(events[i]);
-  return true;
-}
-
-void TSdlBackend::BurstEnded() {
-  if (burstEvents_ >= FloodEvents) {
-    for (const auto& [handle, window] : windows_) {
-      if (SDL_GetMouseFocus() == window.Sdl) QueuePointerPosition(handle);
+  int n = 0;
+  while ((n = SDL_PeepEvents(events, Batch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+    for (int i = 0; i < n; ++i) {
+      if (events[i].type == doorbell_) {
+        doorbellRung_ = false;
+      } else {
+        Translate(events[i]);
+      }
     }
   }
-  burstEvents_ = 0;
+  FollowMotionHints();
+}
+
+void TSdlBackend::FollowMotionHints() {
+  if (!motionHinted_ || captureWindow_) return;
+  motionHinted_ = false;
+  // Looking at the pointer is what asks the server for the next report, so it is looked at
+  // even when it has left the program's windows.
+  SDL_Window* focus = SDL_GetMouseFocus();
+  SDL_Window* look = focus ? focus : AnyWindow();
+  const auto at = X11PointerIn(look);
+  const TWindowHandle handle = focus ? HandleOf(SDL_GetWindowID(focus)) : 0;
+  if (!at || !handle) return;
+  const TPoint pixels{ToPixels(at->x), ToPixels(at->y)};
+  if (lastMove_ && *lastMove_ == pixels) return;
+  Queue({.Kind = TBackendEventKind::MouseMove,
+         .Window = handle,
+         .Shift = ShiftStateOf(SDL_GetModState()),
+         .X = pixels.x,
+         .Y = pixels.y});
 }

@@ -101,12 +101,12 @@ void TSdlBackend::TranslateMouseMotion(const SDL_MouseMotionEvent& motion) {
   if (SDL_Window* captured = SdlWindow(captureWindow_)) {
     // While a button is held the pressed window follows the pointer beyond its edges; SDL's
     // own coordinates follow the focused window, so take the true position.
-    int gx = 0, gy = 0, wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
+    int wx = 0, wy = 0;
+    const TPoint global = GlobalPointer(captured);
     SDL_GetWindowPosition(captured, &wx, &wy);
     event.Window = captureWindow_;
-    event.X = ToPixels(gx - wx);
-    event.Y = ToPixels(gy - wy);
+    event.X = ToPixels(global.x - wx);
+    event.Y = ToPixels(global.y - wy);
   }
   if (event.Window) Queue(event);
 }

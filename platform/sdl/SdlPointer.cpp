@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the pointer really is, for the moments SDL's own motion events cannot be trusted to
-// say it: a window appearing under a pointer that has not moved yet, and the end of a burst of
-// input that may have overflowed SDL's bounded event queue.
+// Where the pointer really is, for the moment SDL's own motion events cannot say it: a window
+// appearing under a pointer that has not moved yet.
 #include "SdlKeyMap.h"
 #include "TSdlBackend.h"
+#include "X11MotionHints.h"
 
 void TSdlBackend::QueuePointerPosition(TWindowHandle handle) {
   SDL_Window* sdl = SdlWindow(handle);
   if (!sdl || captureWindow_) return;
-  int gx = 0, gy = 0, wx = 0, wy = 0, w = 0, h = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
+  int wx = 0, wy = 0, w = 0, h = 0;
+  const TPoint global = GlobalPointer(sdl);
   SDL_GetWindowPosition(sdl, &wx, &wy);
   SDL_GetWindowSize(sdl, &w, &h);
-  const int x = gx - wx, y = gy - wy;
+  const int x = global.x - wx, y = global.y - wy;
   if (x < 0 || y < 0 || x >= w || y >= h) return;
   if (lastMove_ && lastMove_->x == ToPixels(x) && lastMove_->y == ToPixels(y)) return;
   Queue({.Kind = TBackendEventKind::MouseMove,
@@ -20,4 +20,12 @@ void TSdlBackend::QueuePointerPosition(TWindowHandle handle) {
          .Shift = ShiftStateOf(SDL_GetModState()),
          .X = ToPixels(x),
          .Y = ToPixels(y)});
+}
+
+TPoint TSdlBackend::GlobalPointer(SDL_Window* via) {
+  // On X11 SDL's answer is a copy kept up to date by reports the back end switched off.
+  if (const auto x11 = X11GlobalPointer(via)) return *x11;
+  TPoint global;
+  SDL_GetGlobalMouseState(&global.x, &global.y);
+  return global;
 }

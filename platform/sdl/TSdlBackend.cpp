@@ -9,6 +9,7 @@
 
 #include "SdlEnvironment.h"
 #include "SdlKeyMap.h"
+#include "X11FullScreen.h"
 #include "X11Guard.h"
 #include "backend/MonitorPlacement.h"
 #include "backend/Windows1252.h"
@@ -42,9 +43,11 @@ TSdlBackend::TSdlBackend(TDisplayServer server) {
   SDL_StartTextInput();
   if (const int ppi = session_->LogicalPixelsPerInch()) pixelsPerInch_ = ppi;
   pixelsPerUnit_ = session_->PixelsPerUnit();
+  InterceptEvents();
 }
 
 TSdlBackend::~TSdlBackend() {
+  SDL_SetEventFilter(nullptr, nullptr);
   guard_.reset();
   for (auto& [handle, window] : windows_) {
     session_->WindowDestroyed(window.Sdl);
@@ -78,8 +81,12 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   // Full-screen on the desktop's own mode gives the exact screen size with or without a
   // window manager, where a maximised borderless window may keep its design size. It only
   // holds without one when asked for at creation; the toolkit still sees the design size until
-  // the window is shown.
-  if (params.Maximized) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // the window is shown. Where the back end asks the window manager itself before showing the
+  // window, made at the whole screen's size (InitialGeometry), SDL's request is left out: SDL
+  // would ask again once the window is mapped and wait 100 ms for it to change.
+  const bool fullScreenAskedBeforeShowing =
+      params.Maximized && params.StayOnTop && !session_->FullScreenThroughSdl();
+  if (params.Maximized && !fullScreenAskedBeforeShowing) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Rect at = InitialGeometry(params);
   auto toUnits = [&](int& pixels) {
     if (!SDL_WINDOWPOS_ISCENTERED(pixels) && !SDL_WINDOWPOS_ISUNDEFINED(pixels)) {
@@ -98,6 +105,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   }
   if (SDL_Window* owner = SdlWindow(params.Owner)) SDL_SetWindowModalFor(sdl, owner);
   if (params.Maximized && params.StayOnTop) X11PrepareFullScreenOnEveryDesktop(sdl);
+  if (fullScreenAskedBeforeShowing) X11LeaveSizeToFullScreen(sdl);
   const TWindowHandle handle = nextHandle_++;
   windows_[handle] = Window{sdl, params};
   return handle;
@@ -311,11 +319,9 @@ void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRe
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
-  while (pending_.empty() && TakeSdlEvents()) {
-  }
+  if (pending_.empty()) TakeSdlEvents();
   // Before the program handles what came, which may take a while (a repaint of the screen).
   if (!pending_.empty()) KeepGuard();
-  if (pending_.empty()) BurstEnded();
   // One change of the monitors comes as several reports: answered once they have all been read.
   if (pending_.empty() && session_->TakeMonitorsChanged()) CoverMonitorsAgain();
   if (pending_.empty()) {

@@ -67,13 +67,19 @@ class TSdlBackend : public TBackend {
   void TranslateMouseButton(const SDL_MouseButtonEvent& button);
   void TranslateWindowEvent(const SDL_WindowEvent& window);
   void Queue(TBackendEvent event);
-  // Moves a batch of SDL's events into `pending_`; false when SDL had none.
-  bool TakeSdlEvents();
-  // Every pending event has been handed out.
-  void BurstEnded();
+  // From here on SDL hands each event to Intercept as it makes it.
+  void InterceptEvents();
+  static int SDLCALL Intercept(void* self, SDL_Event* event);
+  // Has SDL read the display server's events, and takes what its own queue holds.
+  void TakeSdlEvents();
+  // After a motion report that asks for a look at the pointer: looks, and queues a move to
+  // where it is now.
+  void FollowMotionHints();
   // Queues a move to where the pointer is now, when it is over `window` and not where the last
   // move put it.
   void QueuePointerPosition(TWindowHandle window);
+  // Where the pointer is on the screen, asked through `via`.
+  static TPoint GlobalPointer(SDL_Window* via);
   void TakeKeyboardBack();
   // Fits the shown maximised windows to the monitors again, centres the centred ones on the
   // primary monitor again, and tells the toolkit.
@@ -90,7 +96,12 @@ class TSdlBackend : public TBackend {
   TWindowHandle nextHandle_ = 1;
   std::deque<TBackendEvent> pending_;
   std::optional<TPoint> lastMove_;
-  std::size_t burstEvents_ = 0;
+  // The thread that reads the events, the SDL event type of the doorbell that ends a wait,
+  // whether it is in SDL's queue, and whether a motion report is waiting for a look.
+  SDL_threadID intakeThread_ = 0;
+  Uint32 doorbell_ = 0;
+  bool doorbellRung_ = false;
+  bool motionHinted_ = false;
   std::set<TKeyCode> keysDown_;
   TWindowHandle captureWindow_ = 0;
   TWindowHandle keyboardHolder_ = 0;

@@ -17,9 +17,6 @@ namespace {
 constexpr double MinPixelsPerInch = 24;
 constexpr double MaxPixelsPerInch = 960;
 
-struct DisplayCloser {
-  void operator()(Display* display) const { XCloseDisplay(display); }
-};
 struct DatabaseDestroyer {
   void operator()(XrmDatabase database) const { XrmDestroyDatabase(database); }
 };
@@ -33,13 +30,10 @@ int ParsePixelsPerInch(const char* text) {
 
 }  // namespace
 
-int X11LogicalPixelsPerInch() {
+int X11LogicalPixelsPerInch(Display* display) {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0) return 0;
-  // A connection of our own: SDL's is not reachable before a window exists.
-  const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
-  if (!display) return 0;
-  const char* resources = XResourceManagerString(display.get());
+  if (!display || !driver || std::strcmp(driver, "x11") != 0) return 0;
+  const char* resources = XResourceManagerString(display);
   if (!resources) return 0;
   XrmInitialize();
   const std::unique_ptr<std::remove_pointer_t<XrmDatabase>, DatabaseDestroyer> database(

@@ -9,6 +9,7 @@
 
 #include "SdlKeyMap.h"
 #include "X11Monitors.h"
+#include "X11MotionHints.h"
 #include "X11Placement.h"
 #include "X11Resources.h"
 #include "X11Visual.h"
@@ -43,6 +44,15 @@ int OutliveOtherWindows(Display* display, XErrorEvent* error) {
   return previous ? previous(display, error) : 0;
 }
 
+// A manager that has taken the root window's redirection may not have announced itself yet
+// (one starting with the session, seen with openbox): either sign counts.
+bool WindowManagerMayRun(Display* display) {
+  if (X11WindowManagerRunning(display)) return true;
+  XWindowAttributes root{};
+  return XGetWindowAttributes(display, DefaultRootWindow(display), &root) &&
+         (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
 }  // namespace
 
 void EndQuietlyWhenTheDisplayGoes() {
@@ -50,7 +60,7 @@ void EndQuietlyWhenTheDisplayGoes() {
   HandlerBeforeOurs() = XSetErrorHandler(OutliveOtherWindows);
 }
 
-TX11Session::TX11Session() {
+TX11Session::TX11Session() : own_(nullptr, XCloseDisplay) {
   // The choice is the program's: a driver named in the environment is not taken.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
   // The window surface must stay a plain memory buffer: through OpenGL the window is
@@ -63,16 +73,23 @@ TX11Session::TX11Session() {
     throw ENoDisplay(std::string("cannot open the display ") + display + " (" + SDL_GetError() +
                      ")");
   }
-  if (const std::string unsuitable = X11DisplayUnsuitable(); !unsuitable.empty()) {
+  own_.reset(XOpenDisplay(nullptr));
+  if (const std::string unsuitable = X11DisplayUnsuitable(own_.get()); !unsuitable.empty()) {
+    own_.reset();
     SDL_Quit();
     throw ENoDisplay(unsuitable);
   }
+  windowManagerAtStart_ = !own_ || WindowManagerMayRun(own_.get());
   EndQuietlyWhenTheDisplayGoes();
   // The X server's key events tell Alt from AltGr, which SDL's own key events do not.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-int TX11Session::LogicalPixelsPerInch() { return X11LogicalPixelsPerInch(); }
+// However fast the pointer is driven, the toy reads one move per look at it (see
+// X11MotionHints.h): a flood of moves cannot bury the keys typed among them.
+void TX11Session::WindowCreated(SDL_Window* window) { X11AskMotionHints(window); }
+
+int TX11Session::LogicalPixelsPerInch() { return X11LogicalPixelsPerInch(own_.get()); }
 
 void TX11Session::CoverScreen(SDL_Window* window, int width, int height) {
   CoverScreenWithoutWindowManager(window, width, height);

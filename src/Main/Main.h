@@ -70,6 +70,7 @@ class TMainWindow : public TForm {
 
  private:
   void LoadFormDescription();
+  void FitLayersToWindow();
   void BuildBackground();
   void CoverMonitor(const TRect& monitor, const TBitmap& picture);
   TColor TakeColor();

@@ -20,9 +20,10 @@ constexpr std::array<TColor, 16> ColorCycle = {
     clBlack,  clWhite, clYellow, clGreen, clBlue,   clRed,  clLime,  clAqua,
     clYellow, clRed,   clBlack,  clBlue,  clMaroon, clLime, clWhite, clAqua};
 
-std::unique_ptr<TBitmap> WindowSizedLayer(int width, int height) {
+// Sized once the window has the size it is shown at (see FitLayersToWindow): a layer made at
+// the design size would only be filled, copied and thrown away when the window covers the screen.
+std::unique_ptr<TBitmap> EmptyLayer() {
   auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetSize(width, height);
   bitmap->SetPixelFormat(pf32bit);
   return bitmap;
 }
@@ -55,8 +56,8 @@ void TMainWindow::HandleCreate(TObject*) {
   AboutWindow->Refresh();
 
   Scale = ScaleForPixelsPerInch(Screen()->PixelsPerInch());
-  ScreenBitmap = WindowSizedLayer(Width(), Height());
-  BackgroundBitmap = WindowSizedLayer(Width(), Height());
+  ScreenBitmap = EmptyLayer();
+  BackgroundBitmap = EmptyLayer();
   SpriteBitmap = TransparentPicture(RabbitResource, Scale);
   SpritePos = {Scaled(SpriteHalf), Scaled(SpriteHalf)};
   // Where the sprite was last drawn is where it starts: the first move must also repaint that

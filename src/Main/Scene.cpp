@@ -54,6 +54,7 @@ void TMainWindow::CoverMonitor(const TRect& monitor, const TBitmap& picture) {
 }
 
 void TMainWindow::HandlePaint(TObject*) {
+  FitLayersToWindow();
   if (ReloadBackground) BuildBackground();
   // Only the area being painted can reach the screen, so only that area is composed: a paint
   // costs in proportion to what changed, not to the size of the screen.
@@ -69,9 +70,14 @@ void TMainWindow::HandlePaint(TObject*) {
 
 void TMainWindow::HandleResize(TObject*) {
   if (AboutWindow) AboutWindow->BringToFront();
+  FitLayersToWindow();
+}
+
+// Also on a paint: a window shown at exactly its design size is never resized.
+void TMainWindow::FitLayersToWindow() {
   if (ScreenBitmap->Width() == Width() && ScreenBitmap->Height() == Height()) return;
   ScreenBitmap->SetSize(Width(), Height());
-  BackgroundBitmap->SetSize(Width(), Height());
+  // The rebuild gives the background layer its size and every one of its pixels.
   ReloadBackground = true;
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -82,6 +83,8 @@ class ScratchHome {
 struct Outcome {
   std::string Wrong;
   std::chrono::milliseconds Settled{0};
+  // What the judge found wrong on the way, and when: where a slow recovery spent its time.
+  std::string Path;
 };
 
 class ToyRun {
@@ -92,6 +95,7 @@ class ToyRun {
     pid_ = x_.Launch({PIMBO_BINARY},
                      {"SDL_VIDEO_MINIMIZE_ON_FOCUS_LOSS=1", "SDL_ALLOW_ALT_TAB_WHILE_GRABBED=1",
                       "SDL_QUIT_ON_LAST_WINDOW_CLOSE=1", "SDL_VIDEODRIVER=x11"});
+    judge_.emplace(x_.display(), pid_);
   }
   ~ToyRun() {
     if (x_.IsRunning(pid_)) {
@@ -101,15 +105,23 @@ class ToyRun {
     }
   }
   pid_t Pid() const { return pid_; }
-  ToyJudge Judge() { return ToyJudge(x_.display(), pid_); }
+  ToyJudge& Judge() { return *judge_; }
 
   // Polls until the toy holds the child in again; what is still wrong after `timeout`.
   Outcome Settle(std::chrono::milliseconds timeout) {
+    // Between cases the toy's windows stay the same: looked for before the clock starts.
+    Judge().FindToyWindows();
     const auto start = Clock::now();
     Outcome outcome;
+    std::string last = "(not judged)";
     while (true) {
       outcome.Wrong = x_.IsRunning(pid_) ? Judge().WhatIsWrong() : "the toy ended";
       outcome.Settled = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+      if (outcome.Wrong != last) {
+        outcome.Path += " " + std::to_string(outcome.Settled.count()) +
+                        " ms: " + (outcome.Wrong.empty() ? "held" : outcome.Wrong) + ";";
+        last = outcome.Wrong;
+      }
       if (outcome.Wrong.empty() || Clock::now() - start > timeout) return outcome;
       std::this_thread::sleep_for(5ms);
     }
@@ -140,6 +152,7 @@ class ToyRun {
  private:
   XSession& x_;
   pid_t pid_ = -1;
+  std::optional<ToyJudge> judge_;
   int letters_ = 0;
 };
 
@@ -249,6 +262,9 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
     if (outcome.Settled > slowest) {
       slowest = outcome.Settled;
       slowestCase = c.Name;
+    }
+    if (outcome.Settled >= 100ms) {
+      std::cout << manager.Name << ": " << c.Name << ":" << outcome.Path << std::endl;
     }
     if (outcome.Wrong.empty()) continue;
     std::cout << manager.Name << ": " << c.Name << ": " << outcome.Wrong << std::endl;

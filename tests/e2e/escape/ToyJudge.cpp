@@ -58,7 +58,7 @@ std::string NameOf(Display* d, Window w) {
 
 }  // namespace
 
-std::vector<unsigned long> ToyJudge::ToyWindows() {
+void ToyJudge::FindToyWindows() {
   std::vector<unsigned long> found;
   // Client windows sit at most a few levels below the root, inside their frames.
   std::function<void(Window, int)> walk = [&](Window w, int depth) {
@@ -73,12 +73,14 @@ std::vector<unsigned long> ToyJudge::ToyWindows() {
     }
   };
   walk(DefaultRootWindow(display_), 0);
-  return found;
+  windows_ = found;
+  found_ = true;
 }
 
 unsigned long ToyJudge::MainWindow() {
+  if (!found_) FindToyWindows();
   // The one not owned by another of the toy's windows.
-  const auto windows = ToyWindows();
+  const auto& windows = windows_;
   for (unsigned long w : windows) {
     Window owner = None;
     if (!XGetTransientForHint(display_, w, &owner) ||
@@ -128,6 +130,15 @@ std::string ToyJudge::Covering(unsigned long mainTop, const std::vector<unsigned
 }
 
 std::string ToyJudge::WhatIsWrong() {
+  if (!found_) FindToyWindows();
+  if (std::string wrong = Judge(); !wrong.empty()) {
+    FindToyWindows();
+    return Judge();
+  }
+  return {};
+}
+
+std::string ToyJudge::Judge() {
   const unsigned long main = MainWindow();
   if (!main) return "no window";
   XWindowAttributes a{};
@@ -144,7 +155,7 @@ std::string ToyJudge::WhatIsWrong() {
     return text.str();
   }
   std::vector<unsigned long> ownTops;
-  for (unsigned long w : ToyWindows()) ownTops.push_back(TopLevelOf(w));
+  for (unsigned long w : windows_) ownTops.push_back(TopLevelOf(w));
   if (std::string covered = Covering(TopLevelOf(main), ownTops); !covered.empty()) return covered;
   const Window root = DefaultRootWindow(display_);
   if (XGrabKeyboard(display_, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==

@@ -15,16 +15,23 @@ class ToyJudge {
  public:
   ToyJudge(Display* display, pid_t toy) : display_(display), toy_(toy) {}
 
-  // Empty when all holds; otherwise what is wrong, in a few words.
+  // Empty when all holds; otherwise what is wrong, in a few words. A pass that finds
+  // everything held reads only the windows last found; one that finds a fault looks for the
+  // toy's windows anew and judges again, so that a fault is never one of the judge's making.
   std::string WhatIsWrong();
-  // The toy's main window and its other top windows, found anew each time (0 when none).
+  // The toy's main window (0 when none), from the windows last found.
   unsigned long MainWindow();
-  std::vector<unsigned long> ToyWindows();
+  // Looks for the toy's windows anew: finding them asks about every window on the screen,
+  // which would make each pass, and so every recovery the judge times, that much slower.
+  void FindToyWindows();
 
  private:
+  std::string Judge();
   unsigned long TopLevelOf(unsigned long window);
   std::string Covering(unsigned long mainTop, const std::vector<unsigned long>& ownTops);
 
   Display* display_;
   pid_t toy_;
+  std::vector<unsigned long> windows_;
+  bool found_ = false;
 };

@@ -24,7 +24,9 @@ TEST_F(SceneTest, StartsFullScreenWithTheRabbitAtItsStartingPlace) {
 }
 
 TEST_F(SceneTest, BackgroundIsCroppedOrStretchedToTheScreen) {
-  for (TSize screen : {TSize{640, 480}, TSize{800, 600}, TSize{1024, 768}, TSize{1280, 600}}) {
+  // 688 x 453 is the window's own design size: shown at it, the window is never resized.
+  for (TSize screen :
+       {TSize{640, 480}, TSize{688, 453}, TSize{800, 600}, TSize{1024, 768}, TSize{1280, 600}}) {
     SCOPED_TRACE(testing::Message() << screen.cx << "x" << screen.cy);
     Start(screen);
     auto background = ExpectedBackground(screen.cx, screen.cy);

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "graphics/Types.h"
+
+struct SDL_SysWMmsg;
+
+// Pointer motion one report at a time: the X server sends a window one motion event, then
+// none until the program asks where the pointer is. However fast the pointer is driven, the
+// program reads one move per look instead of every intermediate position, and a look always
+// gives the latest one.
+// The raw report the input extension would add for every move is switched off with it; SDL
+// then no longer knows where the pointer is between its own motion events, which
+// X11GlobalPointer tells instead.
+void X11AskMotionHints(SDL_Window* window);
+// Where the pointer is on the screen, asked through `window`'s connection; nothing when it is
+// not an X window.
+std::optional<TPoint> X11GlobalPointer(SDL_Window* window);
+// Whether `message` is such a report: the program must look at the pointer to get the next one.
+bool IsX11MotionHint(const SDL_SysWMmsg& message);
+// Looks at the pointer, which also asks for the next report: where it is in `window`, or
+// nothing when it is outside it (or `window` is not an X window).
+std::optional<TPoint> X11PointerIn(SDL_Window* window);
