@@ -182,22 +182,6 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// A desktop session has a message bus; on a bare X server, each start of the toy would pay for
-// launching one (asking the desktop to keep the screen awake goes through it), which is no part
-// of starting on a desktop. The bus is the benchmark's own, ended with it.
-pid_t StartSessionBus() {
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return -1;
-  std::FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-  if (!out) return -1;
-  char address[512] = "", pid[32] = "";
-  const bool read = std::fgets(address, sizeof address, out) && std::fgets(pid, sizeof pid, out);
-  pclose(out);
-  if (!read) return -1;
-  address[std::strcspn(address, "\n")] = 0;
-  setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
-  return pid_t(std::atol(pid));
-}
-
 double Mib(long kb) { return kb < 0 ? -1 : kb / 1024.0; }
 
 }  // namespace
@@ -209,7 +193,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s\n", PIMBO_INTRO_REFERENCE);
     return 1;
   }
-  const pid_t bus = StartSessionBus();
   bool failed = false;
   std::printf("%-9s %-7s %-6s %12s %16s %9s %12s %9s  %s\n", "screen", "wm", "program",
               "start ms med", "start ms min-max", "CPU ms", "move ms med", "RSS MiB",
@@ -262,10 +245,8 @@ int main(int argc, char** argv) {
     }
   }
   std::printf(
-      "(Xvfb 24-bit%s; start: launch to the first frame read back complete; CPU: the program's "
-      "CPU time until then, median; move: XTest move to a changed pixel under it; RSS: 2 s "
-      "after the moves)\n",
-      bus > 0 ? ", a session bus of the benchmark's own" : "");
-  if (bus > 0) kill(bus, SIGTERM);
+      "(Xvfb 24-bit with a session bus of its own, as a desktop has; start: launch to the first "
+      "frame read back complete; CPU: the program's CPU time until then, median; move: XTest "
+      "move to a changed pixel under it; RSS: 2 s after the moves)\n");
   return failed ? 1 : 0;
 }

@@ -286,6 +286,23 @@ bool InToolkitFormat(const SDL_Surface& surface) {
 
 }  // namespace
 
+TWindowPixels TSdlBackend::WindowPixels(TWindowHandle handle) {
+  // On X11, SDL's window surface is the very image the server is given; on Wayland the
+  // session draws frames of its own from the toolkit's pixels.
+  if (std::strcmp(session_->Name(), "x11") != 0) return {};
+  SDL_Window* sdl = SdlWindow(handle);
+  // Fetched each time: a size change replaces the window's surface.
+  SDL_Surface* surface = sdl ? SDL_GetWindowSurface(sdl) : nullptr;
+  if (!surface || SDL_MUSTLOCK(surface) || !InToolkitFormat(*surface) ||
+      surface->pitch != surface->w * 4) {
+    return {};
+  }
+  // A new surface (after a resize) may reuse the old one's memory: it is told by its mark.
+  const bool lentBefore = surface->userdata == this;
+  surface->userdata = this;
+  return {static_cast<TPixel*>(surface->pixels), surface->w, surface->h, !lentBefore};
+}
+
 void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) {
   SDL_Window* sdl = SdlWindow(handle);
   if (!sdl || session_->Present(sdl, pixels, area)) return;

@@ -35,9 +35,7 @@ class TSdlBackend : public TBackend {
   TPoint ClientOrigin(TWindowHandle window) override;
   void SetWindowIcon(TWindowHandle window, const TRgbaImage& icon) override;
   void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) override;
-  // SDL's window surface is not lent to the forms (WindowPixels): drawn into directly, the
-  // toy's first frame was at times never completed under openbox over two monitors, for a
-  // cause not yet found. Each form keeps a buffer of its own, presented with one copy.
+  TWindowPixels WindowPixels(TWindowHandle window) override;
   bool PollEvent(TBackendEvent& event) override;
   void WaitEvent(std::uint32_t timeoutMs) override;
   std::uint32_t Ticks() override;

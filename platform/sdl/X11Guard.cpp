@@ -301,18 +301,18 @@ bool X11Guard::Restore() {
   Window child = None;
   XTranslateCoordinates(d, xwindow_, root_, 0, 0, &x, &y, &child);
   if (x != 0 || y != 0 || attributes.width != width || attributes.height != height) {
-    if (managed) {
-      // Some managers keep the state while a drag shrinks the window: ask anew. Where their
-      // full screen is one monitor of several, the window spans them out of that state, as it
-      // was first placed; asking for it would shrink the window again, and so on without end.
+    if (managed && X11Monitors(window_).size() > 1) {
+      // A manager's full screen is one monitor: asked for here, it would undo the span the
+      // window was first given, and the two would take turns.
+      SpanAllMonitors(window_);
+    } else if (managed) {
+      // Some managers keep the state while a drag shrinks the window: ask anew.
       if (Contains(state, atoms_->FullScreenAtom)) {
         SendToWindowManager(atoms_->StateAtom, NetWmStateRemove, long(atoms_->FullScreenAtom), 0,
                             SourceIsUser);
       }
-      if (X11FullScreenCoversScreen(window_)) {
-        SendToWindowManager(atoms_->StateAtom, NetWmStateAdd, long(atoms_->FullScreenAtom), 0,
-                            SourceIsUser);
-      }
+      SendToWindowManager(atoms_->StateAtom, NetWmStateAdd, long(atoms_->FullScreenAtom), 0,
+                          SourceIsUser);
     }
     XMoveResizeWindow(d, xwindow_, 0, 0, unsigned(width), unsigned(height));
     settled = false;

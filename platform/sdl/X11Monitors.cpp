@@ -115,10 +115,12 @@ struct DisplayCloser {
   void operator()(Display* display) const { XCloseDisplay(display); }
 };
 
-// Asks through SDL's connection, or before any window exists through one of our own.
+// Asks through SDL's connection, or before any window exists through `spare` or, without one,
+// a connection of its own.
 template <typename F>
-auto AskServer(SDL_Window* window, F question) {
+auto AskServer(SDL_Window* window, Display* spare, F question) {
   if (window) return question(XTargetOf(window));
+  if (spare) return question(XTarget{spare, 0, DefaultRootWindow(spare)});
   const std::unique_ptr<Display, DisplayCloser> own(XOpenDisplay(nullptr));
   if (!own) return question(XTarget{});
   return question(XTarget{own.get(), 0, DefaultRootWindow(own.get())});
@@ -126,9 +128,13 @@ auto AskServer(SDL_Window* window, F question) {
 
 }  // namespace
 
-std::vector<TMonitorInfo> X11Monitors(SDL_Window* window) { return AskServer(window, MonitorsOf); }
+std::vector<TMonitorInfo> X11Monitors(SDL_Window* window, Display* spare) {
+  return AskServer(window, spare, MonitorsOf);
+}
 
-TSize X11ScreenSize(SDL_Window* window) { return AskServer(window, ScreenSizeOf); }
+TSize X11ScreenSize(SDL_Window* window, Display* spare) {
+  return AskServer(window, spare, ScreenSizeOf);
+}
 
 namespace {
 int randrEventBase = -1;
@@ -159,29 +165,26 @@ bool IsX11MonitorChange(const SDL_SysWMmsg& msg) {
          event.type == randrEventBase + RRNotify;
 }
 
-bool X11FullScreenCoversScreen(SDL_Window* window) {
-  const XTarget x = XTargetOf(window);
-  if (!x.display) return true;
-  return MonitorsOf(x).size() < 2 || Supports(x.display, "_NET_WM_FULLSCREEN_MONITORS");
-}
-
 void SpanAllMonitors(SDL_Window* window) {
   const XTarget x = XTargetOf(window);
   if (!x.display || !X11WindowManagerRunning(x.display)) return;
   const std::vector<TMonitorInfo> monitors = MonitorsOf(x);
+  auto askFullScreen = [&](bool on) {
+    const long fullscreen = long(XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
+    SendToWindowManager(x, "_NET_WM_STATE", {on ? 1L : 0L, fullscreen, 0, 1, 0});
+  };
   if (monitors.size() < 2) {
     // On one monitor the manager's full screen is the whole screen, whatever was asked before.
-    constexpr long Add = 1;
-    const long fullscreen = long(XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
-    SendToWindowManager(x, "_NET_WM_STATE", {Add, fullscreen, 0, 1, 0});
+    askFullScreen(true);
   } else if (Supports(x.display, "_NET_WM_FULLSCREEN_MONITORS")) {
     long edges[5] = {0, 0, 0, 0, 1};  // the last one: a normal application asks
     OutermostMonitors(monitors, edges);
     SendToWindowManager(x, "_NET_WM_FULLSCREEN_MONITORS", edges);
+    // The monitors only count while the window is in full screen, which another program may
+    // have taken away since.
+    askFullScreen(true);
   } else {
-    constexpr long Remove = 0;
-    const long fullscreen = long(XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
-    SendToWindowManager(x, "_NET_WM_STATE", {Remove, fullscreen, 0, 1, 0});
+    askFullScreen(false);
     const TSize screen = X11ScreenSize(window);
     XMoveResizeWindow(x.display, x.window, 0, 0, unsigned(screen.cx), unsigned(screen.cy));
   }

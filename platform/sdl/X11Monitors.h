@@ -8,13 +8,16 @@
 #include "backend/TBackend.h"
 #include "graphics/Types.h"
 
+typedef struct _XDisplay Display;
+
 // The monitors of the X screen that `window` is on, as RandR reports them (several monitors may
 // share one output, as `xrandr --setmonitor` makes them); when none is marked primary, the first
-// one is. Empty when the display is not X11 or its server knows no monitors.
-std::vector<TMonitorInfo> X11Monitors(SDL_Window* window);
+// one is. Empty when the display is not X11 or its server knows no monitors. Without a window,
+// asked on `spare` when given, else on a connection opened for the question.
+std::vector<TMonitorInfo> X11Monitors(SDL_Window* window, Display* spare = nullptr);
 
 // The size of the whole X screen: every monitor lies within it. Empty when not X11.
-TSize X11ScreenSize(SDL_Window* window);
+TSize X11ScreenSize(SDL_Window* window, Display* spare = nullptr);
 
 struct SDL_SysWMmsg;
 
@@ -23,11 +26,6 @@ struct SDL_SysWMmsg;
 void WatchX11Monitors(SDL_Window* window);
 // Whether `msg` is one of those reports.
 bool IsX11MonitorChange(const SDL_SysWMmsg& msg);
-
-// Whether a window manager's full-screen state would cover the whole screen for `window`: on one
-// monitor, or where the manager knows the full-screen-monitors request. Elsewhere (openbox) a
-// window asked to be full screen shrinks to one of the monitors.
-bool X11FullScreenCoversScreen(SDL_Window* window);
 
 // A window manager puts a full-screen window on one monitor only. Asks it to span every monitor
 // (the EWMH full-screen-monitors request); where it does not know that request, takes the

@@ -98,9 +98,11 @@ void TX11Session::CoverScreen(SDL_Window* window, int width, int height) {
   monitorsWatched_ = true;
 }
 
-std::vector<TMonitorInfo> TX11Session::Monitors(SDL_Window* window) { return X11Monitors(window); }
+std::vector<TMonitorInfo> TX11Session::Monitors(SDL_Window* window) {
+  return X11Monitors(window, own_.get());
+}
 
-TSize TX11Session::ScreenSize(SDL_Window* window) { return X11ScreenSize(window); }
+TSize TX11Session::ScreenSize(SDL_Window* window) { return X11ScreenSize(window, own_.get()); }
 
 bool TX11Session::TakeMonitorsChanged() { return std::exchange(monitorsChanged_, false); }
 

@@ -195,6 +195,15 @@ TEST(ScreensE2e, TwoMonitorsUnderOpenboxAreBothCovered) {
   session.CoversBothAndStampsOnTheSecond();
 }
 
+// A window manager's full screen is one monitor: when another program asks for it, the toy
+// goes back over both.
+TEST(ScreensE2e, UnderOpenboxFullScreenAskedByAnotherProgramStillCoversBothMonitors) {
+  TwoMonitorSession session(true);
+  ASSERT_TRUE(session.Ready()) << session.Pimbo().Log();
+  ASSERT_TRUE(session.Pimbo().X().Run({"wmctrl", "-r", "Le jeu de Pimbo", "-b", "add,fullscreen"}));
+  session.CoversBothAndStampsOnTheSecond();
+}
+
 TEST(ScreensE2e, OnAPaletteDisplayItSaysWhyInOneLineAndExitsWithStatusOne) {
   XSession x({.Depth = 8});
   const pid_t pid = x.Launch({PIMBO_BINARY});

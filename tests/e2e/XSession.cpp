@@ -37,6 +37,7 @@ XSession::XSession(Options options) {
   if (fd >= 0) close(fd);
   logPath_ = logTemplate;
   server_ = StartServer(options);
+  StartSessionBus();
   display_ = XOpenDisplay(displayName_.c_str());
   if (!display_) throw std::runtime_error("cannot connect to " + displayName_);
   if (!options.Resources.empty()) {
@@ -80,6 +81,10 @@ XSession::~XSession() {
     kill(server_, SIGTERM);
     waitpid(server_, nullptr, 0);
   }
+  if (bus_ > 0) {
+    kill(bus_, SIGTERM);
+    waitpid(bus_, nullptr, 0);
+  }
   unlink(logPath_.c_str());
 }
 
@@ -107,11 +112,35 @@ pid_t XSession::StartServer(const Options& options) {
   return pid;
 }
 
+void XSession::StartSessionBus() {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDERR_FILENO);
+    ExecOrDie({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+               "--print-address=" + std::to_string(pipeFds[1])});
+  }
+  close(pipeFds[1]);
+  if (pid < 0) {
+    close(pipeFds[0]);
+    return;
+  }
+  bus_ = pid;
+  char c;
+  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') busAddress_.push_back(c);
+  close(pipeFds[0]);
+  // Without dbus-daemon the session simply has no bus, as some desktops have none.
+}
+
 pid_t XSession::Launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
     setenv("DISPLAY", displayName_.c_str(), 1);
+    if (!busAddress_.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_.c_str(), 1);
     for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
     const int log = open(logPath_.c_str(), O_WRONLY | O_APPEND);
     if (log >= 0) dup2(log, STDERR_FILENO);

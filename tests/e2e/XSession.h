@@ -48,7 +48,8 @@ class XSession {
   Display* display() const { return display_; }
   const std::string& DisplayName() const { return displayName_; }
 
-  // Starts `argv` with DISPLAY set to this server; its standard error goes to StderrPath().
+  // Starts `argv` with DISPLAY (and the session's message bus, when there is one) set to this
+  // session's; its standard error goes to StderrPath().
   pid_t Launch(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
   // Waits for `pid` to end; false when it is still running after `timeout`.
   bool WaitForExit(pid_t pid, std::chrono::milliseconds timeout, int* status);
@@ -90,8 +91,13 @@ class XSession {
 
  private:
   pid_t StartServer(const Options& options);
+  void StartSessionBus();
 
   pid_t server_ = -1;
+  // The message bus of this session's desktop, as a desktop has one: without it, each program
+  // started would launch a bus of its own that outlives the X server.
+  pid_t bus_ = -1;
+  std::string busAddress_;
   pid_t windowManager_ = -1;
   std::vector<pid_t> launched_;
   Display* display_ = nullptr;

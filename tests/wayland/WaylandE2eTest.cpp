@@ -264,6 +264,10 @@ TEST_P(WaylandE2e, CompositorShortcutsStayAwayFromTheChild) {
   // shortcuts again.
   sway.Sway({"workspace", "3"});
   sway.Sway({"workspace", "1"});
+  // The toy asks again once it has seen the focus come back; a key it has answered since shows
+  // that it has, and a child's next key after such a switch comes no sooner than that.
+  sway.Tap("F2");
+  EXPECT_EQ(toy.SpriteShows(*TransparentResource(11002)), "");
   check(
       "Super_L+4", [&] { return sway.FocusedWorkspace() != "1"; },
       [&] {
