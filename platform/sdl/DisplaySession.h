@@ -61,6 +61,11 @@ class TDisplaySession {
   virtual TSize ScreenSize(SDL_Window*) { return {}; }
   // Whether the monitors changed since the last call, as Observe has read.
   virtual bool TakeMonitorsChanged() { return false; }
+  // Whether the pointer came into one of the program's windows since the last call, as
+  // Observe has read, where SDL may not report where it came in.
+  virtual bool TakePointerEntered() { return false; }
+  // Whether Observe has read something one of the calls above will answer.
+  virtual bool HasNews() const { return false; }
   // Keeps `window` (of its own `size`) above `owner`, both shown, once one of them has just
   // been shown; `ownerJustShown` says which. True when `window` lost its pixels on the way.
   virtual bool KeepAbove(SDL_Window* window, TSize size, SDL_Window* owner,

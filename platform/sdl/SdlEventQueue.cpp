@@ -6,8 +6,10 @@
 // one event that wakes a wait.
 #include <SDL_syswm.h>
 
+#include "DisplaySession.h"
 #include "SdlKeyMap.h"
 #include "TSdlBackend.h"
+#include "X11Guard.h"
 #include "X11MotionHints.h"
 
 namespace {
@@ -41,13 +43,19 @@ int SDLCALL TSdlBackend::Intercept(void* self, SDL_Event* event) {
   backend.Translate(*event);
   // A wait for events ends when SDL's queue holds one: a single doorbell stands for all the
   // events taken meanwhile.
-  if (!backend.pending_.empty() && !backend.doorbellRung_) {
+  if ((!backend.pending_.empty() || backend.ServerReportsWaiting()) && !backend.doorbellRung_) {
     backend.doorbellRung_ = true;
     SDL_Event bell{};
     bell.type = backend.doorbell_;
     SDL_PushEvent(&bell);
   }
   return 0;
+}
+
+bool TSdlBackend::ServerReportsWaiting() const {
+  // A window mapped above the toy, or the pointer back in a window, must not wait for the
+  // next key or tick to be answered.
+  return (guard_ && guard_->HasWork()) || session_->HasNews();
 }
 
 void TSdlBackend::Queue(TBackendEvent event) {

@@ -22,6 +22,12 @@ void TSdlBackend::QueuePointerPosition(TWindowHandle handle) {
          .Y = ToPixels(y)});
 }
 
+void TSdlBackend::QueuePointerPositionInFocus() {
+  for (const auto& [handle, window] : windows_) {
+    if (SDL_GetMouseFocus() == window.Sdl) QueuePointerPosition(handle);
+  }
+}
+
 TPoint TSdlBackend::GlobalPointer(SDL_Window* via) {
   // On X11 SDL's answer is a copy kept up to date by reports the back end switched off.
   if (const auto x11 = X11GlobalPointer(via)) return *x11;

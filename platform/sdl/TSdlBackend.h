@@ -68,6 +68,9 @@ class TSdlBackend : public TBackend {
   // From here on SDL hands each event to Intercept as it makes it.
   void InterceptEvents();
   static int SDLCALL Intercept(void* self, SDL_Event* event);
+  // Whether the display server's own reports, read by the guard or the session, left work
+  // for the end of a round, when no event of the toolkit's came with them.
+  bool ServerReportsWaiting() const;
   // Has SDL read the display server's events, and takes what its own queue holds.
   void TakeSdlEvents();
   // After a motion report that asks for a look at the pointer: looks, and queues a move to
@@ -76,6 +79,8 @@ class TSdlBackend : public TBackend {
   // Queues a move to where the pointer is now, when it is over `window` and not where the last
   // move put it.
   void QueuePointerPosition(TWindowHandle window);
+  // The same for the window the pointer is in, if it is one of the program's.
+  void QueuePointerPositionInFocus();
   // Where the pointer is on the screen, asked through `via`.
   static TPoint GlobalPointer(SDL_Window* via);
   void TakeKeyboardBack();

@@ -234,6 +234,19 @@ unsigned long X11Guard::PointerGrabWindow(const std::vector<SDL_Window*>& ownWin
   // the keyboard: the guard would take them again, and so on without end. So the pointer is
   // held in the program's own window under it, where there is one.
   Display* d = Xlib(display_);
+  Window rootReturn = None, top = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int buttons = 0;
+  XQueryPointer(d, root_, &rootReturn, &top, &rootX, &rootY, &x, &y, &buttons);
+  const bool overOwn = std::any_of(ownWindows.begin(), ownWindows.end(), [&](SDL_Window* w) {
+    const Window own = XWindowOf(w);
+    return own && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) && TopLevelOf(own) == top;
+  });
+  // Over another program's window that stays above the toy (a manager's edge or corner window,
+  // not drawn, which a full-screen window cannot cover), a hold in the program's windows would
+  // make that crossing and be dropped at once, leaving the next click to that program. Held in
+  // the root, the pointer crosses into none of them.
+  if (!overOwn) return root_;
   // Seen where the windows sit straight on the root (no window manager, or one that draws no
   // frames). Inside a manager's frames the round was not seen, and openbox at times kept the
   // first letter from the intro window while the pointer was held there: keep it in the main one.

@@ -27,6 +27,8 @@ class X11Guard {
   // Something outside the X server's events may have dropped the holds (SDL drops the whole
   // program's grabs whenever it updates one window's).
   void HoldsMayBeLost() { holdsLost_ = true; }
+  // Whether what it noticed asks for Enforce (the program's wait must end for that).
+  bool HasWork() const { return holdsLost_ || placeChanged_ || stackChanged_; }
   // Takes back whatever was lost since the last call. `ownWindows` may lie above the guarded
   // one (the program's other windows) and are raised again above it, in this order.
   void Enforce(const std::vector<SDL_Window*>& ownWindows);

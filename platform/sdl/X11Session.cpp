@@ -106,6 +106,8 @@ TSize TX11Session::ScreenSize(SDL_Window* window) { return X11ScreenSize(window,
 
 bool TX11Session::TakeMonitorsChanged() { return std::exchange(monitorsChanged_, false); }
 
+bool TX11Session::TakePointerEntered() { return std::exchange(pointerEntered_, false); }
+
 // A transient window: the window manager keeps it above its owner whatever the order of showing.
 bool TX11Session::KeepAbove(SDL_Window* window, TSize, SDL_Window* owner, bool) {
   SDL_SetWindowModalFor(window, owner);
@@ -118,6 +120,10 @@ void TX11Session::Observe(const SDL_SysWMmsg& message) {
   if (message.subsystem != SDL_SYSWM_X11) return;
   if (IsX11MonitorChange(message)) monitorsChanged_ = true;
   const XEvent& x = message.msg.x11.event;
+  // SDL takes the crossing's place as the pointer's last one before it reports the move to
+  // it, and drops that move as no move at all: a pointer that left the window (over a window
+  // manager's edge window) and came back in one jump would leave the toy where it went out.
+  if (x.type == EnterNotify && x.xcrossing.detail != NotifyInferior) pointerEntered_ = true;
   if (x.type != KeyPress && x.type != KeyRelease) return;
   xKeyAltHeld_ = (x.xkey.state & Mod1Mask) != 0;
 }

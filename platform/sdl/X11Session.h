@@ -26,6 +26,8 @@ class TX11Session : public TDisplaySession {
   std::vector<TMonitorInfo> Monitors(SDL_Window* window) override;
   TSize ScreenSize(SDL_Window* window) override;
   bool TakeMonitorsChanged() override;
+  bool TakePointerEntered() override;
+  bool HasNews() const override { return monitorsChanged_ || pointerEntered_; }
   bool KeepAbove(SDL_Window* window, TSize size, SDL_Window* owner, bool ownerJustShown) override;
   void Observe(const SDL_SysWMmsg& message) override;
   bool AltHeld(Uint16 sdlModifiers) const override;
@@ -39,6 +41,7 @@ class TX11Session : public TDisplaySession {
   std::unique_ptr<Display, int (*)(Display*)> own_;
   bool windowManagerAtStart_ = true;
   bool monitorsChanged_ = false;
+  bool pointerEntered_ = false;
 };
 
 // When the X server goes away (shut down, session ended), the program has nothing left to show:
