@@ -5,7 +5,7 @@
 // 3840 x 2160.
 #include <benchmark/benchmark.h>
 
-#include "support/ToySession.h"
+#include "OnScreen.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ struct TKeystroke {
 };
 
 void Keystrokes(benchmark::State& state, std::vector<TKeystroke> strokes) {
-  TToySession toy({.Screen = {int(state.range(0)), int(state.range(1))},
-                   .PixelsPerInch = int(state.range(2)),
-                   .Intro = TToyOptions::TIntro::Freed});
+  TToySession toy(ToyOnScreen(state));
   std::size_t next = 0;
   for (auto _ : state) {
     const TKeystroke& stroke = strokes[next++ % strokes.size()];

@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the event storm costs the toy at 1920 x 1080: each event of its mix with the paints that
-// follow, and a burst of pointer moves queued at once, which must come out as one paint for
-// the turn of the loop rather than one per move.
+// What the event storm costs the toy: each event of its mix with the paints that follow, and a
+// burst of pointer moves queued at once, which must come out as one paint for the turn of the
+// loop rather than one per move. On full HD and 4K screens, at scale factors 1 and 2.
 #include <benchmark/benchmark.h>
 
+#include "OnScreen.h"
 #include "support/EventMix.h"
-#include "support/ToySession.h"
 
 namespace {
-
-constexpr TSize FullHd{1920, 1080};
 
 // The storm's own mix, on a screen that keeps its size and a toy that is never closed, so that
 // every event is timed on the same running toy. A turn of the loop follows every 1 to 8 events,
 // as in the storm.
 void MonkeyMixPerEvent(benchmark::State& state) {
-  TToySession toy({.Screen = FullHd, .Intro = TToyOptions::TIntro::Freed});
+  TToySession toy(ToyOnScreen(state));
   TEventMix mix(0x5EED0001, {.FixedScreen = true, .AvoidAltF4 = true});
   std::uint32_t untilTurn = 1;
   for (auto _ : state) {
@@ -26,8 +24,10 @@ void MonkeyMixPerEvent(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations());
+  state.SetLabel(ScreenLabel(state));
 }
 BENCHMARK(MonkeyMixPerEvent)
+    ->Apply(OnFullHdAnd4k)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -36,7 +36,9 @@ BENCHMARK(MonkeyMixPerEvent)
 // of copies to the screen per burst, which must be 1.
 void PointerBurst(benchmark::State& state) {
   constexpr int Moves = 10000;
-  TToySession toy({.Screen = FullHd, .Intro = TToyOptions::TIntro::Freed});
+  const TToyOptions options = ToyOnScreen(state);
+  const TSize screen = options.Screen;
+  TToySession toy(options);
   auto& presents = toy.Backend().FindWindow(MainWindow->Handle())->Presents;
   std::size_t copies = 0;
   int step = 0;
@@ -44,8 +46,8 @@ void PointerBurst(benchmark::State& state) {
     state.PauseTiming();
     for (int i = 0; i < Moves; ++i, ++step) {
       toy.Push({.Kind = TBackendEventKind::MouseMove,
-                .X = (step * 7) % FullHd.cx,
-                .Y = (step * 3) % FullHd.cy});
+                .X = (step * 7) % screen.cx,
+                .Y = (step * 3) % screen.cy});
     }
     presents.clear();
     state.ResumeTiming();
@@ -54,7 +56,8 @@ void PointerBurst(benchmark::State& state) {
   }
   state.counters["presents_per_burst"] =
       benchmark::Counter(double(copies), benchmark::Counter::kAvgIterations);
+  state.SetLabel(ScreenLabel(state));
 }
-BENCHMARK(PointerBurst)->Unit(benchmark::kMillisecond);
+BENCHMARK(PointerBurst)->Apply(OnFullHdAnd4k)->Unit(benchmark::kMillisecond);
 
 }  // namespace

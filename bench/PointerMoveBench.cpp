@@ -4,16 +4,13 @@
 // the sprite's area, which a high-density screen's scale factor multiplies.
 #include <benchmark/benchmark.h>
 
-#include "support/ToySession.h"
+#include "OnScreen.h"
 
 namespace {
 
 // Arguments: the screen's width and height, and the dots per inch its desktop asks for.
 void PointerMove(benchmark::State& state) {
-  const int ppi = int(state.range(2));
-  TToySession toy({.Screen = {int(state.range(0)), int(state.range(1))},
-                   .PixelsPerInch = ppi,
-                   .Intro = TToyOptions::TIntro::Freed});
+  TToySession toy(ToyOnScreen(state));
   int step = 0;
   for (auto _ : state) {
     // A small circle-ish walk, as a hand moves a mouse.
@@ -23,8 +20,7 @@ void PointerMove(benchmark::State& state) {
     toy.Push({.Kind = TBackendEventKind::MouseMove, .X = x, .Y = y});
     toy.Pump();
   }
-  state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) + " " +
-                 std::to_string(ppi) + " dpi");
+  state.SetLabel(ScreenLabel(state));
 }
 BENCHMARK(PointerMove)
     ->ArgNames({"width", "height", "dpi"})

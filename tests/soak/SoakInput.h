@@ -55,7 +55,7 @@ class TSoakInput {
                                        "slash",  "semicolon", "Super_L", "Menu",   "KP_5"};
       for (char c = 'a'; c <= 'z'; ++c) keys.emplace_back(1, c);
       for (char c = '0'; c <= '9'; ++c) keys.emplace_back(1, c);
-      for (int f = 1; f <= 12; ++f) keys.push_back("F" + std::to_string(f));
+      for (int f = 1; f <= 12; ++f) keys.emplace_back("F").append(std::to_string(f));
       return keys;
     }();
     const std::string& key = Keys[random_.Below(std::uint32_t(Keys.size()))];

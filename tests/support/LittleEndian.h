@@ -31,7 +31,7 @@ inline void PutU16(Bytes& bytes, std::size_t at, std::uint16_t value) {
 inline void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
   PutLittleEndian(bytes, at, value, 4);
 }
+// Byte by byte: g++ 12 at -O3 misreads a resize followed by writes as out of bounds.
 inline void AppendLittleEndian(Bytes& bytes, std::uint32_t value, int size) {
-  bytes.resize(bytes.size() + std::size_t(size));
-  PutLittleEndian(bytes, bytes.size() - std::size_t(size), value, size);
+  for (int i = 0; i < size; ++i) bytes.push_back(std::uint8_t(value >> (8 * i)));
 }

@@ -76,7 +76,8 @@ TEST(CommandLineTest, HelpSaysWhatTheToyIsHowToQuitAndListsEveryOption) {
   EXPECT_NE(help.find("Alt+F4 quits"), std::string::npos);
   EXPECT_NE(help.find("man 6 pimbo"), std::string::npos);
   for (const TOption& option : CommandLineOptions) {
-    EXPECT_NE(help.find(" " + std::string(option.Name) + "  "), std::string::npos) << option.Name;
+    EXPECT_NE(help.find(std::string(" ").append(option.Name).append("  ")), std::string::npos)
+        << option.Name;
     EXPECT_NE(help.find(option.Description), std::string::npos) << option.Name;
   }
   EXPECT_NE(help.find("  -h, --help  "), std::string::npos) << help;
