@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "X11GrabKeeper.h"
 #include "X11Monitors.h"
 #include "X11Placement.h"
 
@@ -119,7 +120,8 @@ X11Guard::X11Guard(SDL_Window* window, void* display, unsigned long xwindow)
       display_(display),
       xwindow_(xwindow),
       root_(DefaultRootWindow(Xlib(display))),
-      atoms_(std::make_unique<Atoms>(Xlib(display))) {
+      atoms_(std::make_unique<Atoms>(Xlib(display))),
+      keeper_(std::make_unique<X11GrabKeeper>(Xlib(display))) {
   // Windows appearing, restacking and desktop switches are all told on the root window. SDL
   // may listen there too: add to its mask, do not replace it.
   XWindowAttributes root{};
@@ -129,12 +131,7 @@ X11Guard::X11Guard(SDL_Window* window, void* display, unsigned long xwindow)
   XFlush(Xlib(display_));
 }
 
-X11Guard::~X11Guard() {
-  Display* d = Xlib(display_);
-  XUngrabPointer(d, CurrentTime);
-  XUngrabKeyboard(d, CurrentTime);
-  XFlush(d);
-}
+X11Guard::~X11Guard() = default;
 
 void X11Guard::Notice(const SDL_SysWMmsg& message) {
   if (message.subsystem != SDL_SYSWM_X11) return;
