@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -32,4 +33,13 @@ inline long StatusField(pid_t pid, const std::string& field) {
       return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
   }
   return -1;
+}
+
+// KiB as MiB; -1 (cannot be read) stays -1.
+inline double Mib(long kb) { return kb < 0 ? -1 : kb / 1024.0; }
+
+// The answer to options a benchmark does not know: what it takes, and status 2.
+[[noreturn]] inline void ExitWithUsage(const char* program, const char* options) {
+  std::fprintf(stderr, "usage: %s %s\n", program, options);
+  std::exit(2);
 }

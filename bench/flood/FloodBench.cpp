@@ -123,15 +123,11 @@ Options ParseOptions(int argc, char** argv) {
     } else if (arg == "--size" && hasValue &&
                std::sscanf(argv[++i], "%dx%d", &options.Size.cx, &options.Size.cy) == 2) {
     } else {
-      std::fprintf(stderr, "usage: %s [--quick] [--runs N] [--taps N] [--moves N] [--size WxH]\n",
-                   argv[0]);
-      std::exit(2);
+      ExitWithUsage(argv[0], "[--quick] [--runs N] [--taps N] [--moves N] [--size WxH]");
     }
   }
   return options;
 }
-
-double Mib(long kb) { return kb < 0 ? -1 : kb / 1024.0; }
 
 }  // namespace
 

@@ -172,17 +172,11 @@ Options ParseOptions(int argc, char** argv) {
       sizesGiven = true;
       options.Sizes.push_back(size);
     } else {
-      std::fprintf(stderr,
-                   "usage: %s [--quick] [--runs N] [--moves N] [--size WxH]... "
-                   "[--no-openbox]\n",
-                   argv[0]);
-      std::exit(2);
+      ExitWithUsage(argv[0], "[--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox]");
     }
   }
   return options;
 }
-
-double Mib(long kb) { return kb < 0 ? -1 : kb / 1024.0; }
 
 }  // namespace
 

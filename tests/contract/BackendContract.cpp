@@ -250,10 +250,12 @@ TEST_P(BackendContract, WaitingWithNothingToReadLetsTheClockRunToTheTimeout) {
     Backend().WaitEvent(50);
     TBackendEvent event;
     if (Backend().PollEvent(event)) continue;
-    // One millisecond for two clocks that count from different instants within a millisecond.
-    EXPECT_GE(Backend().Ticks() - start, 49u);
-    EXPECT_LT(Backend().Ticks() - start, 60'000u) << "the clock never runs backwards";
+    const std::uint32_t waited = Backend().Ticks() - start;
+    EXPECT_LT(waited, 60'000u) << "the clock never runs backwards";
+    // A wait may also end early for the back end's own work (taking a hold back) with nothing
+    // for the program; one millisecond for two clocks that count from different instants.
+    if (waited < 49u) continue;
     return;
   }
-  ADD_FAILURE() << "every wait was cut short by an event";
+  ADD_FAILURE() << "no wait ran to its timeout: each was cut short";
 }
