@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "SdlKeyMap.h"
+#include "X11FullScreen.h"
 #include "X11Monitors.h"
 #include "X11MotionHints.h"
 #include "X11Placement.h"
@@ -44,15 +45,6 @@ int OutliveOtherWindows(Display* display, XErrorEvent* error) {
   return previous ? previous(display, error) : 0;
 }
 
-// A manager that has taken the root window's redirection may not have announced itself yet
-// (one starting with the session, seen with openbox): either sign counts.
-bool WindowManagerMayRun(Display* display) {
-  if (X11WindowManagerRunning(display)) return true;
-  XWindowAttributes root{};
-  return XGetWindowAttributes(display, DefaultRootWindow(display), &root) &&
-         (root.all_event_masks & SubstructureRedirectMask) != 0;
-}
-
 }  // namespace
 
 void EndQuietlyWhenTheDisplayGoes() {
@@ -79,7 +71,6 @@ TX11Session::TX11Session() : own_(nullptr, XCloseDisplay) {
     SDL_Quit();
     throw ENoDisplay(unsuitable);
   }
-  windowManagerAtStart_ = !own_ || WindowManagerMayRun(own_.get());
   EndQuietlyWhenTheDisplayGoes();
   // The X server's key events tell Alt from AltGr, which SDL's own key events do not.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -92,6 +83,9 @@ void TX11Session::WindowCreated(SDL_Window* window) { X11AskMotionHints(window);
 int TX11Session::LogicalPixelsPerInch() { return X11LogicalPixelsPerInch(own_.get()); }
 
 void TX11Session::CoverScreen(SDL_Window* window, int width, int height) {
+  // Spanning the monitors is asked of a manager that has taken the window, and the holds that
+  // follow need it seen.
+  X11AwaitViewable(window);
   CoverScreenWithoutWindowManager(window, width, height);
   SpanAllMonitors(window);
   if (!monitorsWatched_) WatchX11Monitors(window);
