@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "X11FullScreen.h"
 
-#include <chrono>
-#include <thread>
-
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 

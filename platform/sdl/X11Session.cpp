@@ -18,6 +18,7 @@
 // Xlib's macros last: they would break the headers above.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 namespace {
 
@@ -39,8 +40,12 @@ XErrorHandler& HandlerBeforeOurs() {
 // Other programs' windows come and go while the toy, SDL or the window manager's messages still
 // name them (seen: a desktop switcher's popup gone before a request about it arrived). Such an
 // error says nothing about the toy's own windows, and Xlib's default answer ends the program.
+// Likewise the focus, asked for one of the toy's windows whose frame a window manager has not
+// mapped yet (seen with fluxbox at start), is refused: the focus is asked for again as the
+// window is seen, and refusing it is no reason to end.
 int OutliveOtherWindows(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow) return 0;
+  if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
   const XErrorHandler previous = HandlerBeforeOurs();
   return previous ? previous(display, error) : 0;
 }
