@@ -32,8 +32,9 @@ BENCHMARK(MonkeyMixPerEvent)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Ten thousand moves sweeping the whole screen, handled in one turn: the counter is the number
-// of copies to the screen per burst, which must be 1.
+// Ten thousand moves sweeping the whole screen, handled in one turn: one paint, of where the
+// sprite was last shown and where it is now (two copies to the screen when they lie apart), so
+// the pixels presented per burst follow the sprite's size, not the screen's.
 void PointerBurst(benchmark::State& state) {
   constexpr int Moves = 10000;
   const TToyOptions options = ToyOnScreen(state);
@@ -41,6 +42,7 @@ void PointerBurst(benchmark::State& state) {
   TToySession toy(options);
   auto& presents = toy.Backend().FindWindow(MainWindow->Handle())->Presents;
   std::size_t copies = 0;
+  double pixels = 0;
   int step = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -53,9 +55,12 @@ void PointerBurst(benchmark::State& state) {
     state.ResumeTiming();
     toy.Pump();
     copies += presents.size();
+    for (const TRect& r : presents) pixels += double(r.Width()) * r.Height();
   }
   state.counters["presents_per_burst"] =
       benchmark::Counter(double(copies), benchmark::Counter::kAvgIterations);
+  state.counters["pixels_per_burst"] =
+      benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
   state.SetLabel(ScreenLabel(state));
 }
 BENCHMARK(PointerBurst)->Apply(OnFullHdAnd4k)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TForm.h"
 
+#include <cstdint>
+
 #include "TApplication.h"
 #include "TScreen.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
+
+namespace {
+
+std::int64_t Area(const TRect& r) { return std::int64_t(r.Width()) * r.Height(); }
+
+// Areas to draw or present one by one. Two of them become one where the rectangle covering
+// both is cheaper than a second paint and copy: when it is at most twice their size together,
+// as with overlapping or nearby areas. Far apart ones stay apart, so that what lies between
+// them costs nothing.
+std::vector<TRect> SeparateAreas(std::vector<TRect> areas) {
+  std::erase_if(areas, [](const TRect& r) { return r.IsEmpty(); });
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < areas.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < areas.size() && !merged; ++j) {
+        const TRect both = areas[i].United(areas[j]);
+        if (Area(both) > 2 * (Area(areas[i]) + Area(areas[j]))) continue;
+        areas[i] = both;
+        areas.erase(areas.begin() + std::ptrdiff_t(j));
+        merged = true;
+      }
+    }
+  }
+  return areas;
+}
+
+}  // namespace
 
 TForm::TForm(TComponent* owner)
     : TControl(owner), application_(TComponent::Application()), surface_(new TBitmap) {
@@ -83,7 +112,7 @@ void TForm::Show() {
 void TForm::Hide() {
   if (!visible_) return;
   visible_ = false;
-  update_ = erase_ = TRect{};
+  update_ = moving_ = erase_ = TRect{};
   if (handle_) {
     if (HoldsKeyboard) Backend().HoldKeyboard(0);
     Backend().ShowWindow(handle_, false);
@@ -119,6 +148,13 @@ void TForm::InvalidateRect(const TRect& r, bool erase) {
   if (erase) erase_ = erase_.United(clipped);
 }
 
+void TForm::InvalidateMovingRect(const TRect& r) {
+  if (!visible_) return;
+  moving_ = r.Intersected(ClientRect());
+}
+
+std::vector<TRect> TForm::UpdateAreas() const { return SeparateAreas({update_, moving_}); }
+
 void TForm::BoundsChanged() {
   if (!surface_ || (surface_->Width() == Width() && surface_->Height() == Height())) return;
   if (!FollowWindowPixels()) surface_->SetSize(Width(), Height());
@@ -137,6 +173,7 @@ bool TForm::FollowWindowPixels() {
   }
   // Whatever the new pixels hold is not the form's picture: nothing to show until it is painted.
   surface_->Canvas()->TakeChangedRect();
+  drawnApart_.clear();
   Invalidate();
   return fits;
 }
@@ -150,17 +187,21 @@ void TForm::WindowResized(int width, int height) {
 
 void TForm::PaintUpdate() {
   FollowWindowPixels();
-  if (!visible_ || update_.IsEmpty()) return;
-  const TRect area = update_;
-  update_ = TRect{};
-  PaintArea(area);
+  if (!visible_) return;
+  const std::vector<TRect> areas = UpdateAreas();
+  const TRect erase = erase_;
+  update_ = moving_ = erase_ = TRect{};
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    // Each area goes to the screen on its own; what was drawn before the paint goes with the
+    // first.
+    if (i > 0) drawnApart_.push_back(Canvas()->TakeChangedRect());
+    PaintArea(areas[i], erase.Intersected(areas[i]));
+  }
 }
 
-void TForm::PaintArea(const TRect& area) {
+void TForm::PaintArea(const TRect& area, const TRect& erase) {
   TCanvas& canvas = *Canvas();
   canvas.SetClipRect(area);
-  const TRect erase = erase_.Intersected(area);
-  erase_ = TRect{};
   if (!erase.IsEmpty()) {
     canvas.Brush.Color = Color;
     canvas.FillRect(erase);
@@ -178,9 +219,13 @@ void TForm::PaintArea(const TRect& area) {
 
 void TForm::PresentSurface() {
   FollowWindowPixels();
-  const TRect changed = Canvas()->TakeChangedRect();
-  if (!visible_ || !handle_ || changed.IsEmpty()) return;
-  Backend().Present(handle_, *surface_, changed);
+  std::vector<TRect> changed = std::move(drawnApart_);
+  drawnApart_.clear();
+  changed.push_back(Canvas()->TakeChangedRect());
+  if (!visible_ || !handle_) return;
+  for (const TRect& area : SeparateAreas(std::move(changed))) {
+    Backend().Present(handle_, *surface_, area);
+  }
 }
 
 void TForm::DispatchKeyDown(TKeyCode key, TShiftState shift) {

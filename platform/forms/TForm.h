@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Events.h"
 #include "TBadge.h"
@@ -18,8 +19,9 @@ class TScreen;
 // the window itself is made when the form is first shown.
 //
 // A form keeps two dirty areas, because asking for pixels and having them differ are separate:
-// - the update area (UpdateRect): what the next paint must draw, grown by InvalidateRect and
-//   served as one OnPaint per turn of the message loop, clipped to it;
+// - the update area (UpdateAreas): what the next paint must draw, grown by InvalidateRect and
+//   served once per turn of the message loop; a moving thing's area (InvalidateMovingRect) is
+//   kept apart from it, so that what lies between the two is neither drawn nor presented;
 // - the changed area (the canvas's TakeChangedRect): what was actually drawn on the form's
 //   pixels since they were last presented, by a paint or by drawing outside one (Refresh,
 //   a handler that draws straight on Canvas).
@@ -83,6 +85,11 @@ class TForm : public TControl {
   // Adds `r` to the area the next paint covers. `erase` fills it with Color first.
   void InvalidateRect(const TRect& r, bool erase);
   void Invalidate() { InvalidateRect(ClientRect(), true); }
+  // Asks a paint of `r`, without erasing, in place of the area the previous call asked for if
+  // that one has not been painted yet. For a thing that moves: the places it passed through
+  // between two paints were never shown, so a burst of moves is painted where the thing was
+  // last shown (the caller's InvalidateRect) and where it is now, not along its whole path.
+  void InvalidateMovingRect(const TRect& r);
 
   TScreen* Screen();
   std::uint32_t timeGetTime();
@@ -91,8 +98,11 @@ class TForm : public TControl {
 
   TWindowHandle Handle() const { return handle_; }
 
-  // The area the next paint covers.
-  TRect UpdateRect() const { return update_; }
+  // The areas the next paint covers, each with an OnPaint clipped to it and presented on its
+  // own: one, or two far apart ones.
+  std::vector<TRect> UpdateAreas() const;
+  // All of them in one rectangle.
+  TRect UpdateRect() const { return update_.United(moving_); }
 
   // Toolkit side: the application object creates the form, hands it its events, and once per
   // turn of the loop paints the update area and presents the changed area.
@@ -111,7 +121,7 @@ class TForm : public TControl {
   void HandleNeeded();
   void DispatchKeyDown(TKeyCode key, TShiftState shift);
   void WindowResized(int width, int height);
-  void PaintArea(const TRect& area);
+  void PaintArea(const TRect& area, const TRect& erase);
   void PaintUpdate();
   void PresentSurface();
   // Puts the canvas on the window's own pixels, new ones included; true when it draws there.
@@ -121,5 +131,8 @@ class TForm : public TControl {
   TWindowHandle handle_ = 0;
   std::unique_ptr<TBitmap> surface_;
   TRect update_;
+  TRect moving_;
   TRect erase_;
+  // What earlier areas of this turn's paint drew, each to be presented on its own.
+  std::vector<TRect> drawnApart_;
 };

@@ -42,8 +42,11 @@ int SDLCALL TSdlBackend::Intercept(void* self, SDL_Event* event) {
   }
   backend.Translate(*event);
   // A wait for events ends when SDL's queue holds one: a single doorbell stands for all the
-  // events taken meanwhile.
-  if ((!backend.pending_.empty() || backend.ServerReportsWaiting()) && !backend.doorbellRung_) {
+  // events taken meanwhile. A window's focus changing queues nothing, yet the keyboard must be
+  // taken back at once: waiting for the next tick left the toy re-taking its holds while the
+  // next input came (a pointer move under openbox took 4-5 ms instead of 1-2).
+  if ((!backend.pending_.empty() || backend.windowEventsSeen_ || backend.ServerReportsWaiting()) &&
+      !backend.doorbellRung_) {
     backend.doorbellRung_ = true;
     SDL_Event bell{};
     bell.type = backend.doorbell_;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -53,6 +54,9 @@ int OutliveOtherWindows(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void EndQuietlyWhenTheDisplayGoes() {
+  // A request still being written when the server goes away (a picture put is megabytes) would
+  // end the program by SIGPIPE, before Xlib sees the broken connection and calls the handler.
+  std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(DisplayLost);
   HandlerBeforeOurs() = XSetErrorHandler(OutliveOtherWindows);
 }

@@ -28,6 +28,10 @@ class TMainWindow : public TForm {
   bool ReloadBackground = false;
   TPoint SpritePos;
   TPoint PrevSpritePos;
+  // The previous place holds something the screen must be brought up to date with once the
+  // sprite changes: the sprite as last painted, or a stamp made since. Places a burst of moves
+  // passed through between two paints were never shown, so they need no paint of their own.
+  bool PrevPlaceShown = true;
   std::int8_t NextLetter = 0;
   std::array<TColor, 16> Colors{};
   std::int32_t ColorIndex = 0;

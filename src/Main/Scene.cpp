@@ -54,6 +54,9 @@ void TMainWindow::CoverMonitor(const TRect& monitor, const TBitmap& picture) {
 }
 
 void TMainWindow::HandlePaint(TObject*) {
+  // Even a paint that fails half-way may have shown some of the sprite: the next change
+  // repaints the place it leaves.
+  PrevPlaceShown = true;
   FitLayersToWindow();
   if (ReloadBackground) BuildBackground();
   // Only the area being painted can reach the screen, so only that area is composed: a paint
@@ -90,10 +93,18 @@ void TMainWindow::HandleDisplayChange(TObject*) {
 }
 
 void TMainWindow::InvalidateSprite() {
-  const TRect area{std::min(SpritePos.x, PrevSpritePos.x), std::min(SpritePos.y, PrevSpritePos.y),
-                   std::max(SpritePos.x, PrevSpritePos.x) + Scaled(SpriteSize),
-                   std::max(SpritePos.y, PrevSpritePos.y) + Scaled(SpriteSize)};
-  InvalidateRect(area, false);
+  if (PrevPlaceShown) {
+    const TRect area{std::min(SpritePos.x, PrevSpritePos.x), std::min(SpritePos.y, PrevSpritePos.y),
+                     std::max(SpritePos.x, PrevSpritePos.x) + Scaled(SpriteSize),
+                     std::max(SpritePos.y, PrevSpritePos.y) + Scaled(SpriteSize)};
+    InvalidateRect(area, false);
+    PrevPlaceShown = false;
+  } else {
+    // Changed again before a paint: what the last paint showed is already asked for, and the
+    // place in between was never on screen, so only where the sprite is now is added.
+    InvalidateMovingRect({SpritePos.x, SpritePos.y, SpritePos.x + Scaled(SpriteSize),
+                          SpritePos.y + Scaled(SpriteSize)});
+  }
   PrevSpritePos = SpritePos;
   LastActivityTime = timeGetTime();
 }
@@ -106,4 +117,5 @@ void TMainWindow::HandleMouseMove(TObject*, TShiftState, int x, int y) {
 void TMainWindow::HandleMouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
   // The stamp lies exactly under the sprite, so nothing needs repainting until the sprite moves.
   BackgroundBitmap->Canvas()->Draw(x - Scaled(SpriteHalf), y - Scaled(SpriteHalf), *SpriteBitmap);
+  PrevPlaceShown = true;
 }

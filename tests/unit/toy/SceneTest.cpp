@@ -88,6 +88,40 @@ TEST_F(SceneTest, ManyMovesInOneTurnArePaintedOnce) {
   EXPECT_EQ(presents.size(), before + 1);
 }
 
+// Between two paints the sprite passes through places that were never on screen: the paint
+// after a burst covers where the sprite was last shown and where it is now, not the whole path,
+// and still shows a stamp left on the way.
+TEST_F(SceneTest, ABurstIsPaintedWhereTheSpriteWasShownAndWhereItIsNowOnly) {
+  for (const bool clickOnTheWay : {false, true}) {
+    SCOPED_TRACE(clickOnTheWay ? "a click and a key on the way" : "moves only");
+    Start();
+    MoveMouse(100, 100);
+    Pump();
+    auto background = ExpectedBackground(1024, 768);
+    auto& presents = backend_->FindWindow(MainWindow->Handle())->Presents;
+    presents.clear();
+    // Straight to the handlers, as the turn of the loop hands them what queued up.
+    for (int i = 1; i <= 800; ++i) {
+      MainWindow->HandleMouseMove(MainWindow, 0, 100 + i, 100 + i * 5 / 8);
+      if (clickOnTheWay && i == 400) {
+        MainWindow->HandleMouseDown(MainWindow, mbLeft, 0, 500, 350);
+        background->Canvas()->Draw(468, 318, *MainWindow->SpriteBitmap);
+        TKeyCode f3 = VK_F1 + 2;
+        MainWindow->HandleKeyDown(MainWindow, f3, 0);
+      }
+    }
+    if (!clickOnTheWay) {
+      const std::vector<TRect> lastShownAndNow{{68, 68, 133, 132}, {868, 568, 932, 632}};
+      EXPECT_EQ(MainWindow->UpdateAreas(), lastShownAndNow) << "before the paint";
+      Pump();
+      EXPECT_EQ(presents, lastShownAndNow);
+    }
+    Pump();
+    ExpectScene(*background, {868, 568}, {0, 0, 1024, 768});
+    TearDown();
+  }
+}
+
 TEST_F(SceneTest, EveryButtonStampsAndTheStampShowsOnceTheSpriteLeaves) {
   Start();
   auto background = ExpectedBackground(1024, 768);
