@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <csignal>
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
 // Xlib after the test headers: its macros would break them.
+#include "ImagePuts.h"
 #include "PimboSession.h"
+#include "unit/toy/SpriteLooks.h"
 // clang-format off
 #include <X11/Xlib.h>
 // clang-format on
@@ -34,6 +42,61 @@ TEST(SceneE2e, AClickStampsTheRabbitWhichShowsOnceTheSpriteLeaves) {
   EXPECT_TRUE(XSession::WaitUntil([&] {
     return pimbo.ShowsScene(stamp, {118, 618}, pimbo.Rabbit());
   })) << pimbo.Differences(stamp, {118, 618}, pimbo.Rabbit());
+}
+
+// Moves with keys between them, queued while the toy is busy, are not merged into one move:
+// the paint that follows puts on screen where the sprite was shown and where it is now, not
+// the whole stretch of screen the pointer went across.
+TEST(SceneE2e, AQueuedBurstOfMovesAndKeysPutsOnScreenOnlyWhereTheSpriteWasAndIs) {
+  constexpr TPoint Start{150, 600}, End{700, 300};
+  PimboSession pimbo({}, Start);
+  ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
+  ASSERT_TRUE(pimbo.CloseIntro()) << pimbo.Log();
+  XSession& x = pimbo.X();
+  const auto picture = TransparentResource(11001);
+  auto shows = [&](TPoint p) {
+    return XSession::WaitUntil(
+        [&] {
+          return pimbo.ShowsScene({p.x - 40, p.y - 40, p.x + 40, p.y + 40}, {p.x - 32, p.y - 32},
+                                  *picture);
+        },
+        10s);
+  };
+  x.Tap("F1");
+  ASSERT_TRUE(shows(Start));
+  ImagePuts puts(x);
+  ASSERT_TRUE(puts.Watching()) << "the X server records no requests";
+  puts.Take();
+
+  ASSERT_EQ(kill(pimbo.Pid(), SIGSTOP), 0);
+  constexpr int Steps = 40;
+  for (int i = 1; i <= Steps; ++i) {
+    x.MovePointer(Start.x + (End.x - Start.x) * i / Steps, Start.y + (End.y - Start.y) * i / Steps);
+    x.Tap("F1");
+  }
+  x.Sync();
+  ASSERT_EQ(kill(pimbo.Pid(), SIGCONT), 0);
+  ASSERT_TRUE(shows(End)) << pimbo.Differences({End.x - 40, End.y - 40, End.x + 40, End.y + 40},
+                                               {End.x - 32, End.y - 32}, *picture);
+  // What it put on screen for the burst, until it has been quiet a while.
+  std::vector<TRect> all;
+  for (int quiet = 0; quiet < 5;) {
+    std::vector<TRect> more = puts.Take();
+    quiet = more.empty() ? quiet + 1 : 0;
+    all.insert(all.end(), more.begin(), more.end());
+    std::this_thread::sleep_for(100ms);
+  }
+  std::int64_t area = 0;
+  std::ostringstream list;
+  for (const TRect& r : all) {
+    area += std::int64_t(r.Width()) * r.Height();
+    list << " (" << r.Left << "," << r.Top << ")-(" << r.Right << "," << r.Bottom << ")";
+  }
+  // The box around the path is 614 x 364 pixels; where the sprite was and is, each about 64
+  // pixels square (a few paints if the toy took the burst in several turns).
+  EXPECT_LT(area, 8 * 64 * 64) << "image puts:" << list.str();
+  std::cout << "burst of " << Steps << " moves and keys: " << all.size() << " image puts, " << area
+            << " pixels:" << list.str() << "\n";
 }
 
 TEST(SceneE2e, ThePointerIsHiddenWhileTheToyRuns) {
