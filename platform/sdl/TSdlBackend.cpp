@@ -11,6 +11,7 @@
 #include "SdlKeyMap.h"
 #include "X11FullScreen.h"
 #include "X11Guard.h"
+#include "X11Mapping.h"
 #include "backend/MonitorPlacement.h"
 #include "backend/Windows1252.h"
 #include "graphics/Exceptions.h"
@@ -160,6 +161,7 @@ void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
     return;
   }
   if (it->second.ShowWithOwner) return;
+  if (!X11MapAndWait(sdl)) return;
   SDL_ShowWindow(sdl);
   if (it->second.Params.Maximized) {
     const TSize screen = ScreenSize();
