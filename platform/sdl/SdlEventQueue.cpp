@@ -42,7 +42,7 @@ int SDLCALL TSdlBackend::Intercept(void* self, SDL_Event* event) {
       SDL_ThreadID() != backend.intakeThread_) {
     return 1;
   }
-  if (event->type == SDL_SYSWMEVENT && IsX11MotionHint(*event->syswm.msg)) {
+  if (event->type == SDL_SYSWMEVENT && IsX11Motion(*event->syswm.msg)) {
     backend.motionHinted_ = true;
   }
   backend.Translate(*event);

@@ -12,6 +12,7 @@
 #include "X11EventFeed.h"
 #include "X11FullScreen.h"
 #include "X11Guard.h"
+#include "X11Mapping.h"
 #include "backend/MonitorPlacement.h"
 #include "backend/Windows1252.h"
 #include "graphics/Exceptions.h"
@@ -163,6 +164,7 @@ void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
     return;
   }
   if (it->second.ShowWithOwner) return;
+  if (!X11MapAndWait(sdl)) return;
   SDL_ShowWindow(sdl);
   if (it->second.Params.Maximized) {
     const TSize screen = ScreenSize();
@@ -248,12 +250,18 @@ void TSdlBackend::TakeKeyboardBack() {
     SDL_SetWindowInputFocus(holder);
     focused = holder;
   }
+  if (guard_) {
+    // On X11 the guard alone holds the keyboard, in a window that stays mapped: a grab SDL took
+    // in the focused window would end with that window (the intro closing), and taking it off
+    // and on lets keys through to the window manager in between.
+    guard_->HoldsMayBeLost();
+    return;
+  }
   // SDL keeps a grab only while its window has the focus, and drops it for the whole program
   // whenever another of its windows updates its own (showing it, the pointer entering it).
   // Setting a grab already set does nothing, hence off and on.
   SDL_SetWindowKeyboardGrab(focused, SDL_FALSE);
   SDL_SetWindowKeyboardGrab(focused, SDL_TRUE);
-  if (guard_) guard_->HoldsMayBeLost();
 }
 
 TSize TSdlBackend::ClientSize(TWindowHandle handle) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "X11GrabKeeper.h"
 #include "X11Monitors.h"
 #include "X11Placement.h"
 
@@ -119,7 +120,8 @@ X11Guard::X11Guard(SDL_Window* window, void* display, unsigned long xwindow)
       display_(display),
       xwindow_(xwindow),
       root_(DefaultRootWindow(Xlib(display))),
-      atoms_(std::make_unique<Atoms>(Xlib(display))) {
+      atoms_(std::make_unique<Atoms>(Xlib(display))),
+      keeper_(std::make_unique<X11GrabKeeper>(Xlib(display))) {
   // Windows appearing, restacking and desktop switches are all told on the root window. SDL
   // may listen there too: add to its mask, do not replace it.
   XWindowAttributes root{};
@@ -129,12 +131,7 @@ X11Guard::X11Guard(SDL_Window* window, void* display, unsigned long xwindow)
   XFlush(Xlib(display_));
 }
 
-X11Guard::~X11Guard() {
-  Display* d = Xlib(display_);
-  XUngrabPointer(d, CurrentTime);
-  XUngrabKeyboard(d, CurrentTime);
-  XFlush(d);
-}
+X11Guard::~X11Guard() = default;
 
 void X11Guard::Notice(const SDL_SysWMmsg& message) {
   if (message.subsystem != SDL_SYSWM_X11) return;
@@ -222,6 +219,16 @@ bool X11Guard::TakeHolds(const std::vector<SDL_Window*>& ownWindows) {
   // Events meant for the program's other windows still go to them (the intro window's keys
   // and clicks); everything else comes here instead of to the window manager's bindings.
   const int keyboard = XGrabKeyboard(d, xwindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  // While a button is down the pointer stays held where the press put it (SDL holds it in the
+  // pressed window): moved now, the release would be told to another window, and SDL would
+  // count the button as held from then on, deaf to the pointer's moves.
+  Window rootReturn = None, child = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int buttons = 0;
+  XQueryPointer(d, root_, &rootReturn, &child, &rootX, &rootY, &x, &y, &buttons);
+  constexpr unsigned ButtonsDown =
+      Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+  if (buttons & ButtonsDown) return false;
   const int pointer = XGrabPointer(d, PointerGrabWindow(ownWindows), True,
                                    ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
@@ -247,10 +254,6 @@ unsigned long X11Guard::PointerGrabWindow(const std::vector<SDL_Window*>& ownWin
   // make that crossing and be dropped at once, leaving the next click to that program. Held in
   // the root, the pointer crosses into none of them.
   if (!overOwn) return root_;
-  // Seen where the windows sit straight on the root (no window manager, or one that draws no
-  // frames). Inside a manager's frames the round was not seen, and openbox at times kept the
-  // first letter from the intro window while the pointer was held there: keep it in the main one.
-  if (TopLevelOf(xwindow_) != xwindow_) return xwindow_;
   Window under = root_;
   for (int depth = 0; depth < 8; ++depth) {
     Window rootReturn = None, child = None;
@@ -265,7 +268,9 @@ unsigned long X11Guard::PointerGrabWindow(const std::vector<SDL_Window*>& ownWin
   for (SDL_Window* window : ownWindows) {
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) && XWindowOf(window) == under) return under;
   }
-  return xwindow_;
+  // On a frame a window manager drew around one of the program's windows: the root is the one
+  // window whose hold makes no crossing into the program's.
+  return root_;
 }
 
 bool X11Guard::Restore() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_SysWMmsg;
+class X11GrabKeeper;
 
 // Keeps whoever sits at the screen inside one full-screen window on an X11 desktop: that window
 // holds the keyboard and the pointer (so the window manager's own key and mouse bindings never
@@ -53,6 +54,8 @@ class X11Guard {
   unsigned long xwindow_;
   unsigned long root_;
   std::unique_ptr<Atoms> atoms_;
+  // Keeps SDL from letting go of the holds; lets go of them when the guard goes.
+  std::unique_ptr<X11GrabKeeper> keeper_;
   bool holdsLost_ = true;
   bool placeChanged_ = true;
   bool stackChanged_ = true;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "SdlKeyMap.h"
+#include "X11FullScreen.h"
 #include "X11Monitors.h"
 #include "X11MotionHints.h"
 #include "X11Placement.h"
@@ -18,6 +19,7 @@
 // Xlib's macros last: they would break the headers above.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 namespace {
 
@@ -39,19 +41,14 @@ XErrorHandler& HandlerBeforeOurs() {
 // Other programs' windows come and go while the toy, SDL or the window manager's messages still
 // name them (seen: a desktop switcher's popup gone before a request about it arrived). Such an
 // error says nothing about the toy's own windows, and Xlib's default answer ends the program.
+// Likewise the focus, asked for one of the toy's windows whose frame a window manager has not
+// mapped yet (seen with fluxbox at start), is refused: the focus is asked for again as the
+// window is seen, and refusing it is no reason to end.
 int OutliveOtherWindows(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow) return 0;
+  if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
   const XErrorHandler previous = HandlerBeforeOurs();
   return previous ? previous(display, error) : 0;
-}
-
-// A manager that has taken the root window's redirection may not have announced itself yet
-// (one starting with the session, seen with openbox): either sign counts.
-bool WindowManagerMayRun(Display* display) {
-  if (X11WindowManagerRunning(display)) return true;
-  XWindowAttributes root{};
-  return XGetWindowAttributes(display, DefaultRootWindow(display), &root) &&
-         (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
 }  // namespace
@@ -83,7 +80,6 @@ TX11Session::TX11Session() : own_(nullptr, XCloseDisplay) {
     SDL_Quit();
     throw ENoDisplay(unsuitable);
   }
-  windowManagerAtStart_ = !own_ || WindowManagerMayRun(own_.get());
   EndQuietlyWhenTheDisplayGoes();
   // The X server's key events tell Alt from AltGr, which SDL's own key events do not.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -96,6 +92,9 @@ void TX11Session::WindowCreated(SDL_Window* window) { X11AskMotionHints(window);
 int TX11Session::LogicalPixelsPerInch() { return X11LogicalPixelsPerInch(own_.get()); }
 
 void TX11Session::CoverScreen(SDL_Window* window, int width, int height) {
+  // Spanning the monitors is asked of a manager that has taken the window, and the holds that
+  // follow need it seen.
+  X11AwaitViewable(window);
   CoverScreenWithoutWindowManager(window, width, height);
   SpanAllMonitors(window);
   if (!monitorsWatched_) WatchX11Monitors(window);

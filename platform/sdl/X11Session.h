@@ -17,11 +17,11 @@ class TX11Session : public TDisplaySession {
   const char* Name() const override { return "x11"; }
   int LogicalPixelsPerInch() override;
   void WindowCreated(SDL_Window* window) override;
-  // With no window manager, nobody reads the request: SDL's own, made once the window is
-  // mapped, only waits 100 ms for a change that never comes to a window made where it ends.
-  // Under one, SDL's request stays: without it, openbox over two monitors left the first frame
-  // unpainted and the intro centred on both monitors.
-  bool FullScreenThroughSdl() const override { return windowManagerAtStart_; }
+  // SDL's own request, made once the window is mapped, then waits 100 ms for a change that
+  // never comes to a window made where it ends (and again as it closes). The full-screen state
+  // is on the window before it is first mapped instead, which a window manager reads as it
+  // takes the window, and with none the window is already where it ends.
+  bool FullScreenThroughSdl() const override { return false; }
   void CoverScreen(SDL_Window* window, int width, int height) override;
   std::vector<TMonitorInfo> Monitors(SDL_Window* window) override;
   TSize ScreenSize(SDL_Window* window) override;
@@ -39,7 +39,6 @@ class TX11Session : public TDisplaySession {
   // What must be known before a window exists, SDL's connection being out of reach until then,
   // is asked on one connection of our own: each one costs its own round of set-up messages.
   std::unique_ptr<Display, int (*)(Display*)> own_;
-  bool windowManagerAtStart_ = true;
   bool monitorsChanged_ = false;
   bool pointerEntered_ = false;
 };

@@ -152,6 +152,18 @@ void LeaveAlone(XSession::Options options, std::chrono::seconds watch) {
   EXPECT_GT(SecondsSince(launched), 5.0);
   EXPECT_LT(SecondsSince(start), 7.0);
 
+  // The pointer resting on the intro window, as it does where the server put it in the middle
+  // of the screen: holding it in another of the program's windows than the one under it made
+  // the program and SDL take and drop their holds without end.
+  const auto restingOnIntro = Clock::now();
+  const double cpuOnIntro = intro.Pimbo().CpuSeconds();
+  const TRect& r = intro.Rect();
+  intro.X().MovePointer((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  std::this_thread::sleep_for(3s);
+  ExpectMostlyAsleep(intro.Pimbo(), cpuOnIntro, SecondsSince(restingOnIntro));
+  // Back where the sprite is, so that it stays out of the intro window's place.
+  intro.X().MovePointer(StartSprite.x + 32, StartSprite.y + 32);
+
   ASSERT_TRUE(XSession::WaitUntil([&] { return intro.Gone(); }, 20s));
   EXPECT_GT(SecondsSince(launched), 15.0);
   EXPECT_LT(SecondsSince(start), 16.8);

@@ -145,14 +145,14 @@ void AddIntroCases(std::vector<EscapeCase>& cases) {
 void AddIntruders(std::vector<EscapeCase>& cases) {
   const std::string windows = "windows other programs open later";
   cases.push_back(
-      {windows, "a window", false, [](EscapeContext& c) { c.OpenWindow(Kind::Normal); }});
+      {windows, "a window", false, [](EscapeContext& c) { c.OpenWindow(Kind::Normal); }, true});
   cases.push_back({windows, "an always-on-top window", false,
-                   [](EscapeContext& c) { c.OpenWindow(Kind::AlwaysOnTop); }});
+                   [](EscapeContext& c) { c.OpenWindow(Kind::AlwaysOnTop); }, true});
   cases.push_back({windows, "a popup that bypasses the window manager", false,
-                   [](EscapeContext& c) { c.OpenWindow(Kind::Popup); }});
+                   [](EscapeContext& c) { c.OpenWindow(Kind::Popup); }, true});
   const std::string tools = "other programs minimising, hiding, moving or covering the toy";
   auto tool = [&](std::string name, std::function<std::vector<std::string>(EscapeContext&)> argv) {
-    cases.push_back({tools, name, false, [argv](EscapeContext& c) { c.Run(argv(c)); }});
+    cases.push_back({tools, name, false, [argv](EscapeContext& c) { c.Run(argv(c)); }, true});
   };
   tool("xdotool windowminimize", [](EscapeContext& c) {
     return std::vector<std::string>{"xdotool", "windowminimize", Hex(c.Toy)};

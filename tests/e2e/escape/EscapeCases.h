@@ -35,6 +35,9 @@ struct EscapeCase {
   // Played while the intro window is still up.
   bool DuringIntro = false;
   std::function<void(EscapeContext&)> Play;
+  // Done by another program, not through the keyboard and the mouse: such a case may switch
+  // the desktop in view, a key or a click never may (it would have reached the window manager).
+  bool ByAnotherProgram = false;
 };
 
 std::vector<EscapeCase> EscapeCases();

@@ -252,10 +252,14 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
       introUp = false;
     }
     EscapeContext context{x, toy->Judge().MainWindow(), other, opened};
+    const long desktop = toy->Judge().CurrentDesktop();
     c.Play(context);
     // Long enough for a window manager to act on what it was asked, before judging.
     std::this_thread::sleep_for(100ms);
     Outcome outcome = toy->Settle(3s);
+    if (outcome.Wrong.empty() && !c.ByAnotherProgram && toy->Judge().CurrentDesktop() != desktop) {
+      outcome.Wrong = "the desktop in view changed";
+    }
     if (outcome.Wrong.empty() && !c.DuringIntro && !toy->LetterChangesPixels()) {
       outcome.Wrong = "a typed letter changed nothing";
     }

@@ -77,6 +77,10 @@ void ToyJudge::FindToyWindows() {
   found_ = true;
 }
 
+long ToyJudge::CurrentDesktop() {
+  return Cardinal(display_, DefaultRootWindow(display_), "_NET_CURRENT_DESKTOP");
+}
+
 unsigned long ToyJudge::MainWindow() {
   if (!found_) FindToyWindows();
   // The one not owned by another of the toy's windows.

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+typedef struct _XDisplay Display;
+
+// While a keeper lives, releasing the keyboard or the pointer on its display does nothing,
+// whoever asks: SDL lets go of both for the whole program on every pointer crossing and focus
+// change of any of its windows, and at the end of each button capture. Between such a release
+// and the grab being taken again, keys and clicks reach the window manager's own bindings (a
+// desktop switch, a window menu). Taking a grab anew still works: the program's other grabs
+// only move the hold to another of its windows. The last keeper of a display to go lets go of
+// the keyboard and the pointer there.
+class X11GrabKeeper {
+ public:
+  explicit X11GrabKeeper(Display* display);
+  ~X11GrabKeeper();
+  X11GrabKeeper(const X11GrabKeeper&) = delete;
+  X11GrabKeeper& operator=(const X11GrabKeeper&) = delete;
+
+ private:
+  Display* display_;
+};
