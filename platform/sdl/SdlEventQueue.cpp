@@ -9,6 +9,7 @@
 #include "DisplaySession.h"
 #include "SdlKeyMap.h"
 #include "TSdlBackend.h"
+#include "X11EventFeed.h"
 #include "X11Guard.h"
 #include "X11MotionHints.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 // Events taken from SDL's own queue at a time.
 constexpr int Batch = 256;
+// Events handed from the feed to SDL at a time: few enough that SDL's look through them for
+// an auto-repeat costs little, enough that a window manager's pairs of events (unmapped,
+// then reparented) still come together.
+constexpr int FeedBatch = 32;
 
 bool SameMoveStream(const TBackendEvent& a, const TBackendEvent& b) {
   return a.Kind == TBackendEventKind::MouseMove && b.Kind == TBackendEventKind::MouseMove &&
@@ -37,7 +42,7 @@ int SDLCALL TSdlBackend::Intercept(void* self, SDL_Event* event) {
       SDL_ThreadID() != backend.intakeThread_) {
     return 1;
   }
-  if (event->type == SDL_SYSWMEVENT && IsX11MotionHint(*event->syswm.msg)) {
+  if (event->type == SDL_SYSWMEVENT && IsX11Motion(*event->syswm.msg)) {
     backend.motionHinted_ = true;
   }
   backend.Translate(*event);
@@ -45,14 +50,19 @@ int SDLCALL TSdlBackend::Intercept(void* self, SDL_Event* event) {
   // events taken meanwhile. A window's focus changing queues nothing, yet the keyboard must be
   // taken back at once: waiting for the next tick left the toy re-taking its holds while the
   // next input came (a pointer move under openbox took 4-5 ms instead of 1-2).
-  if ((!backend.pending_.empty() || backend.windowEventsSeen_ || backend.ServerReportsWaiting()) &&
-      !backend.doorbellRung_) {
-    backend.doorbellRung_ = true;
-    SDL_Event bell{};
-    bell.type = backend.doorbell_;
-    SDL_PushEvent(&bell);
+  if (!backend.pending_.empty() || backend.windowEventsSeen_ || backend.ServerReportsWaiting()) {
+    RingDoorbell(self);
   }
   return 0;
+}
+
+void TSdlBackend::RingDoorbell(void* self) {
+  auto& backend = *static_cast<TSdlBackend*>(self);
+  if (backend.doorbellRung_) return;
+  backend.doorbellRung_ = true;
+  SDL_Event bell{};
+  bell.type = backend.doorbell_;
+  SDL_PushEvent(&bell);
 }
 
 bool TSdlBackend::ServerReportsWaiting() const {
@@ -73,18 +83,25 @@ void TSdlBackend::Queue(TBackendEvent event) {
 }
 
 void TSdlBackend::TakeSdlEvents() {
-  SDL_PumpEvents();
-  SDL_Event events[Batch];
-  int n = 0;
-  while ((n = SDL_PeepEvents(events, Batch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
-    for (int i = 0; i < n; ++i) {
-      if (events[i].type == doorbell_) {
-        doorbellRung_ = false;
-      } else {
-        Translate(events[i]);
+  // SDL is handed the events waiting in the feed a batch at a time: whatever the backlog, it
+  // never looks through more than a batch at once, and the program's own queue never holds
+  // more than a batch's worth either (the next is taken once it is handled).
+  if (feed_) feed_->Hold(true);
+  do {
+    SDL_PumpEvents();
+    SDL_Event events[Batch];
+    int n = 0;
+    while ((n = SDL_PeepEvents(events, Batch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+      for (int i = 0; i < n; ++i) {
+        if (events[i].type == doorbell_) {
+          doorbellRung_ = false;
+        } else {
+          Translate(events[i]);
+        }
       }
     }
-  }
+  } while (feed_ && pending_.empty() && feed_->Release(FeedBatch));
+  if (feed_) feed_->Hold(false);
   FollowMotionHints();
 }
 

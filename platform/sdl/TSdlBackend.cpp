@@ -9,8 +9,10 @@
 
 #include "SdlEnvironment.h"
 #include "SdlKeyMap.h"
+#include "X11EventFeed.h"
 #include "X11FullScreen.h"
 #include "X11Guard.h"
+#include "X11Mapping.h"
 #include "backend/MonitorPlacement.h"
 #include "backend/Windows1252.h"
 #include "graphics/Exceptions.h"
@@ -48,6 +50,7 @@ TSdlBackend::TSdlBackend(TDisplayServer server) {
 
 TSdlBackend::~TSdlBackend() {
   SDL_SetEventFilter(nullptr, nullptr);
+  feed_.reset();
   guard_.reset();
   for (auto& [handle, window] : windows_) {
     session_->WindowDestroyed(window.Sdl);
@@ -97,6 +100,7 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
   SDL_Window* sdl = SDL_CreateWindow(params.Caption.c_str(), at.x, at.y, at.w, at.h, flags);
   if (!sdl) throw Exception(std::string("Cannot create a window: ") + SDL_GetError());
   session_->WindowCreated(sdl);
+  if (!feed_) feed_ = X11EventFeed::For(sdl, &TSdlBackend::RingDoorbell, this);
   if (params.CenterOnScreen) {
     // Centred on the primary screen, but never pushed off its top-left corner.
     int wx = 0, wy = 0;
@@ -160,6 +164,7 @@ void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
     return;
   }
   if (it->second.ShowWithOwner) return;
+  if (!X11MapAndWait(sdl)) return;
   SDL_ShowWindow(sdl);
   if (it->second.Params.Maximized) {
     const TSize screen = ScreenSize();
@@ -366,11 +371,13 @@ void TSdlBackend::WaitEvent(std::uint32_t timeoutMs) {
   if (const std::uint32_t retry = guard_ ? guard_->RetryDelayMs() : 0) {
     timeoutMs = std::min(timeoutMs, retry);
   }
+  if (feed_) feed_->Hold(true);
   if (timeoutMs == UINT32_MAX) {
     SDL_WaitEvent(nullptr);
   } else {
     SDL_WaitEventTimeout(nullptr, int(std::min<std::uint32_t>(timeoutMs, INT32_MAX)));
   }
+  if (feed_) feed_->Hold(false);
 }
 
 std::uint32_t TSdlBackend::Ticks() {

@@ -13,6 +13,7 @@
 #include "DisplaySession.h"
 #include "backend/TBackend.h"
 
+class X11EventFeed;
 class X11Guard;
 
 // Real windows on the desktop, through SDL's video subsystem.
@@ -68,6 +69,8 @@ class TSdlBackend : public TBackend {
   // From here on SDL hands each event to Intercept as it makes it.
   void InterceptEvents();
   static int SDLCALL Intercept(void* self, SDL_Event* event);
+  // Ends a wait for events: one doorbell in SDL's queue stands for everything taken meanwhile.
+  static void RingDoorbell(void* self);
   // Whether the display server's own reports, read by the guard or the session, left work
   // for the end of a round, when no event of the toolkit's came with them.
   bool ServerReportsWaiting() const;
@@ -109,6 +112,7 @@ class TSdlBackend : public TBackend {
   TWindowHandle captureWindow_ = 0;
   TWindowHandle keyboardHolder_ = 0;
   std::unique_ptr<X11Guard> guard_;
+  std::unique_ptr<X11EventFeed> feed_;
   bool windowEventsSeen_ = false;
   // Whether Alt itself, not AltGr, was held at the latest key-down.
   bool altAtKeyDown_ = false;

@@ -219,6 +219,16 @@ bool X11Guard::TakeHolds(const std::vector<SDL_Window*>& ownWindows) {
   // Events meant for the program's other windows still go to them (the intro window's keys
   // and clicks); everything else comes here instead of to the window manager's bindings.
   const int keyboard = XGrabKeyboard(d, xwindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  // While a button is down the pointer stays held where the press put it (SDL holds it in the
+  // pressed window): moved now, the release would be told to another window, and SDL would
+  // count the button as held from then on, deaf to the pointer's moves.
+  Window rootReturn = None, child = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int buttons = 0;
+  XQueryPointer(d, root_, &rootReturn, &child, &rootX, &rootY, &x, &y, &buttons);
+  constexpr unsigned ButtonsDown =
+      Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+  if (buttons & ButtonsDown) return false;
   const int pointer = XGrabPointer(d, PointerGrabWindow(ownWindows), True,
                                    ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime);

@@ -50,9 +50,8 @@ void X11AskMotionHints(SDL_Window* window) {
   StopXiEvents(display, DefaultRootWindow(display), XI_RawMotion);
 }
 
-bool IsX11MotionHint(const SDL_SysWMmsg& message) {
-  return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == MotionNotify &&
-         message.msg.x11.event.xmotion.is_hint == NotifyHint;
+bool IsX11Motion(const SDL_SysWMmsg& message) {
+  return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == MotionNotify;
 }
 
 namespace {

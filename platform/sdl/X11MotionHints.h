@@ -20,8 +20,12 @@ void X11AskMotionHints(SDL_Window* window);
 // Where the pointer is on the screen, asked through `window`'s connection; nothing when it is
 // not an X window.
 std::optional<TPoint> X11GlobalPointer(SDL_Window* window);
-// Whether `message` is such a report: the program must look at the pointer to get the next one.
-bool IsX11MotionHint(const SDL_SysWMmsg& message);
+// Whether `message` reports a move, such a report or a full one. After either the program looks
+// at the pointer: a hint asks for that to get the next report, and SDL drops a full report of
+// the place it last saw the pointer at, though the program's own looks may have seen it
+// elsewhere since (after a click at the screen's edge, the pointer back where SDL last saw it
+// left the sprite at the edge).
+bool IsX11Motion(const SDL_SysWMmsg& message);
 // Looks at the pointer, which also asks for the next report: where it is in `window`, or
 // nothing when it is outside it (or `window` is not an X window).
 std::optional<TPoint> X11PointerIn(SDL_Window* window);

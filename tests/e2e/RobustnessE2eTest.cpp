@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What parents count on: the child cannot leave the toy with the desktop's shortcuts, and the
 // program ends cleanly, with a clear word, when there is nothing to show on.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "PimboSession.h"
+// Xlib's macros last: they would break the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -114,6 +117,66 @@ TEST(RobustnessE2e, DesktopShortcutsReachTheToyInsteadOfTakingTheChildAway) {
     return pimbo.ShowsScene(around, {118, 568}, *cat);
   })) << pimbo.Differences(around, {118, 568}, *cat);
   EXPECT_TRUE(pimbo.X().IsRunning(pimbo.Pid()));
+}
+
+TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItFromEnding) {
+  XSession x(XSession::Options{});
+  Display* d = x.display();
+  const Window root = DefaultRootWindow(d);
+  // The test takes the toy's windows as a window manager does, and maps none: as a manager that
+  // ends, or misses the request, between taking a window and mapping it.
+  auto manageWindows = [&](bool manage) {
+    XSelectInput(d, root, manage ? SubstructureRedirectMask : NoEventMask);
+    XSync(d, False);
+  };
+  auto mapAsked = [&] {
+    return XSession::WaitUntil(
+        [&] {
+          bool asked = false;
+          while (XPending(d)) {
+            XEvent event;
+            XNextEvent(d, &event);
+            asked = asked || event.type == MapRequest;
+          }
+          return asked;
+        },
+        20s);
+  };
+  auto mainWindowShown = [&] {
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    if (!XQueryTree(d, root, &rootReturn, &parent, &children, &count)) return false;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      shown = shown || (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+                        a.width == DisplayWidth(d, DefaultScreen(d)));
+    }
+    if (children) XFree(children);
+    return shown;
+  };
+  int status = -1;
+
+  manageWindows(true);
+  pid_t toy = x.Launch({PIMBO_BINARY});
+  ASSERT_TRUE(mapAsked()) << "the toy never asked for its window to be shown";
+  kill(toy, SIGTERM);
+  EXPECT_TRUE(x.WaitForExit(toy, 10s, &status)) << "waiting to be shown, the toy ignored SIGTERM";
+  if (x.IsRunning(toy)) kill(toy, SIGKILL);
+  // What the first run asked on its way out is not the second one's request.
+  XSync(d, False);
+  while (XPending(d)) {
+    XEvent event;
+    XNextEvent(d, &event);
+  }
+
+  toy = x.Launch({PIMBO_BINARY});
+  ASSERT_TRUE(mapAsked()) << "the toy never asked for its window to be shown";
+  manageWindows(false);
+  EXPECT_TRUE(XSession::WaitUntil(mainWindowShown, 20s))
+      << "the toy did not show itself once the window manager was gone";
+  kill(toy, SIGKILL);
+  x.WaitForExit(toy, 10s, &status);
 }
 
 }  // namespace

@@ -298,17 +298,9 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
     ASSERT_TRUE(readme.count(group)) << "the README's table has no row \"" << group << "\"";
     const auto& row = readme.at(group);
     ASSERT_TRUE(row.count(manager.Name)) << "the README's table has no column " << manager.Name;
-    // A way out the README owns up to may not show on every run; one it denies fails here.
-    if (row.at(manager.Name) == "held") {
-      EXPECT_EQ(measured, "held") << "README row \"" << group << "\", column " << manager.Name
-                                  << detail;
-    } else {
-      EXPECT_EQ(row.at(manager.Name), "**escapes**") << "README row \"" << group << "\"";
-      if (measured == "held") {
-        std::cout << "README row \"" << group << "\", column " << manager.Name
-                  << ": held on this run\n";
-      }
-    }
+    // Both ways: a way out the README denies, and one it owns up to that no longer shows.
+    EXPECT_EQ(measured, row.at(manager.Name))
+        << "README row \"" << group << "\", column " << manager.Name << detail;
   }
 }
 
