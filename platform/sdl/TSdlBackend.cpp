@@ -152,6 +152,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle handle) {
 }
 
 void TSdlBackend::ShowWindow(TWindowHandle handle, bool visible) {
+  RaiseDueWindows();
   auto it = windows_.find(handle);
   if (it == windows_.end()) return;
   SDL_Window* sdl = it->second.Sdl;
@@ -212,16 +213,14 @@ void TSdlBackend::CoverMonitorsAgain() {
   Queue({.Kind = TBackendEventKind::DisplayChanged});
 }
 
-void TSdlBackend::RaiseWindow(TWindowHandle handle) {
-  if (SDL_Window* sdl = SdlWindow(handle)) SDL_RaiseWindow(sdl);
-}
-
 void TSdlBackend::SetInputFocus(TWindowHandle handle) {
+  RaiseDueWindows();
   SDL_Window* sdl = SdlWindow(handle);
   if (sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN)) SDL_SetWindowInputFocus(sdl);
 }
 
 void TSdlBackend::HoldKeyboard(TWindowHandle handle) {
+  RaiseDueWindows();
   if (SDL_Window* previous = SdlWindow(keyboardHolder_)) {
     SDL_SetWindowKeyboardGrab(previous, SDL_FALSE);
   }
@@ -347,6 +346,7 @@ void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRe
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
+  RaiseDueWindows();
   if (pending_.empty()) TakeSdlEvents();
   // Before the program handles what came, which may take a while (a repaint of the screen).
   if (!pending_.empty()) KeepGuard();
@@ -367,6 +367,7 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
 }
 
 void TSdlBackend::WaitEvent(std::uint32_t timeoutMs) {
+  RaiseDueWindows();
   if (!pending_.empty()) return;
   if (const std::uint32_t retry = guard_ ? guard_->RetryDelayMs() : 0) {
     timeoutMs = std::min(timeoutMs, retry);

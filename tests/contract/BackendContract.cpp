@@ -84,6 +84,27 @@ TEST_P(BackendContract, RaisingPutsAWindowAboveTheOthers) {
   EXPECT_TRUE(Eventually([&] { return Above(Probe().Stacking(), upper, lower); }));
 }
 
+TEST_P(BackendContract, RaisesEndAsTheLastOnesAskedAndAreDoneBeforeTheProgramSleeps) {
+  const TWindowHandle lower = Create("lower", {0, 0, 200, 200});
+  const TWindowHandle upper = Create("upper", {100, 100, 300, 300});
+  Backend().ShowWindow(lower, true);
+  Backend().ShowWindow(upper, true);
+  ASSERT_TRUE(Eventually([&] { return Above(Probe().Stacking(), upper, lower); }));
+
+  Backend().RaiseWindow(lower);
+  Backend().RaiseWindow(upper);
+  Backend().RaiseWindow(lower);
+  // No event is read: a raise left for later would leave the window below while the program
+  // waits for input.
+  const auto deadline = std::chrono::steady_clock::now() + Probe().Patience();
+  bool raised = false;
+  while (!(raised = Above(Probe().Stacking(), lower, upper)) &&
+         std::chrono::steady_clock::now() < deadline) {
+    Backend().WaitEvent(20);
+  }
+  EXPECT_TRUE(raised);
+}
+
 TEST_P(BackendContract, ShowingAWindowPutsItAboveTheShownOnes) {
   // Created last, "later" starts above "first"; shown last, "first" must end above it.
   const TWindowHandle first = Create("first", {0, 0, 200, 200});
