@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "X11DisplayData.h"
+
 // Xlib's headers last: their macros would break the headers above.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -30,17 +32,12 @@ struct X11EventFeed::State {
   std::size_t Peak = 0;
   // Xlib's own conversion of each event type, called first and put back at the end.
   WireToEvent Previous[EventTypes] = {};
-  // Where the conversion hook finds this state: the display's list of extension data.
-  XExtData* Link = nullptr;
+  // How the conversion hook finds this state.
+  std::unique_ptr<X11DisplayData> Link;
 
-  static int Unlinked(XExtData*) { return 0; }
+  static int Kind(XExtData*) { return 0; }
   static State* Of(Display* display) {
-    XEDataObject object;
-    object.display = display;
-    for (XExtData* data = *XEHeadOfExtensionList(object); data; data = data->next) {
-      if (data->free_private == &Unlinked) return reinterpret_cast<State*>(data->private_data);
-    }
-    return nullptr;
+    return static_cast<State*>(X11DisplayData::Find(display, &Kind));
   }
 
   static Bool Hook(Display* display, XEvent* event, xEvent* wire) {
@@ -67,14 +64,8 @@ std::unique_ptr<X11EventFeed> X11EventFeed::For(SDL_Window* window, void (*bell)
   state->Connection = info.info.x11.display;
   state->Bell = bell;
   state->BellData = data;
-  // Freed by the feed itself; Xlib would free it too if the display closed first.
-  state->Link = static_cast<XExtData*>(Xcalloc(1, sizeof(XExtData)));
-  if (!state->Link) return nullptr;
-  state->Link->free_private = &State::Unlinked;
-  state->Link->private_data = reinterpret_cast<XPointer>(state.get());
-  XEDataObject object;
-  object.display = state->Connection;
-  XAddToExtensionList(XEHeadOfExtensionList(object), state->Link);
+  state->Link = std::make_unique<X11DisplayData>(state->Connection, &State::Kind, state.get());
+  if (!*state->Link) return nullptr;
   for (int type = KeyPress; type < EventTypes; ++type) {
     // The input extension's events come as generic events with data of their own.
     if (type == GenericEvent) continue;
@@ -89,15 +80,6 @@ X11EventFeed::~X11EventFeed() {
   Release(int(state_->Held.size()));
   for (int type = KeyPress; type < EventTypes; ++type) {
     if (type != GenericEvent) XESetWireToEvent(state_->Connection, type, state_->Previous[type]);
-  }
-  XEDataObject object;
-  object.display = state_->Connection;
-  for (XExtData** at = XEHeadOfExtensionList(object); *at; at = &(*at)->next) {
-    if (*at == state_->Link) {
-      *at = state_->Link->next;
-      XFree(state_->Link);
-      break;
-    }
   }
 }
 

@@ -7,19 +7,21 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include "X11DisplayData.h"
+
 namespace {
 
 using Release = int (*)(Display*, Time);
 
-// Only the thread that reads the display's events makes and ends keepers, and SDL releases
-// grabs from that thread too.
-Display* keptOn = nullptr;
-int keepers = 0;
+// What marks a display whose grabs are kept: each keeper ties itself to it.
+int Keeper(XExtData*) { return 0; }
+
+bool Kept(Display* display) { return display && X11DisplayData::Find(display, &Keeper); }
 
 Release Xlib(const char* name) { return reinterpret_cast<Release>(dlsym(RTLD_NEXT, name)); }
 
 int Pass(Release xlib, Display* display, Time time) {
-  if (display && display == keptOn) return 1;
+  if (Kept(display)) return 1;
   return xlib ? xlib(display, time) : 0;
 }
 
@@ -35,15 +37,12 @@ extern "C" int XUngrabPointer(Display* display, Time time) {
   return Pass(xlib, display, time);
 }
 
-X11GrabKeeper::X11GrabKeeper(Display* display) : display_(display) {
-  if (keptOn != display_) keepers = 0;
-  keptOn = display_;
-  ++keepers;
-}
+X11GrabKeeper::X11GrabKeeper(Display* display)
+    : display_(display), mark_(std::make_unique<X11DisplayData>(display, &Keeper, this)) {}
 
 X11GrabKeeper::~X11GrabKeeper() {
-  if (keptOn != display_ || --keepers > 0) return;
-  keptOn = nullptr;
+  mark_.reset();
+  if (Kept(display_)) return;
   XUngrabPointer(display_, CurrentTime);
   XUngrabKeyboard(display_, CurrentTime);
   XFlush(display_);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-typedef struct _XDisplay Display;
+#include <memory>
+
+#include "X11DisplayData.h"
 
 // While a keeper lives, releasing the keyboard or the pointer on its display does nothing,
 // whoever asks: SDL lets go of both for the whole program on every pointer crossing and focus
@@ -19,4 +21,5 @@ class X11GrabKeeper {
 
  private:
   Display* display_;
+  std::unique_ptr<X11DisplayData> mark_;
 };
