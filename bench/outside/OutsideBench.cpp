@@ -24,8 +24,6 @@
 #include "ImageFiles.h"
 #include "XSession.h"
 #include "support/ExpectedScene.h"
-// Xlib's macros last: they would break the headers above.
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -45,24 +43,6 @@ bool ScreenShows(XSession& x, const TRect& area, const std::function<TPixel(int,
 }
 
 // A program under measurement: how to start it and what its first complete frame looks like.
-// openbox takes the root window's redirection before it has finished starting, and a window
-// asked to be shown in between may never be (seen: the first start's window left unmapped,
-// the screen black, until the 20 s ran out). A window of the benchmark's own, shown and gone,
-// proves that the manager answers.
-void WaitUntilWindowsAreManaged(XSession& x) {
-  Display* d = x.display();
-  const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-  XMapWindow(d, probe);
-  XSession::WaitUntil(
-      [&] {
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(d, probe, &attributes) && attributes.map_state == IsViewable;
-      },
-      10s);
-  XDestroyWindow(d, probe);
-  XSync(d, False);
-}
-
 struct Subject {
   std::string Name;
   std::vector<std::string> Argv;
@@ -233,7 +213,6 @@ int main(int argc, char** argv) {
     for (const bool openbox : {false, true}) {
       if (openbox && !options.Openbox) continue;
       XSession x({.Width = size.cx, .Height = size.cy, .WindowManager = openbox});
-      if (openbox) WaitUntilWindowsAreManaged(x);
       double floorStart = -1, floorMove = -1;
       for (const Subject* subject : {&bare, &toy}) {
         const Figures f = Measure(x, *subject, size.cx, size.cy, options.Runs, options.Moves);

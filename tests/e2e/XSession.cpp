@@ -52,12 +52,25 @@ XSession::XSession(Options options) {
   }
   if (options.WindowManager) {
     windowManager_ = Launch({"openbox", "--sm-disable"});
-    // openbox takes the root window's substructure redirect once it is ready.
+    // openbox takes the root window's substructure redirect before it has finished starting,
+    // and a window asked to be shown in between may never be (seen: a program's first window
+    // left unmapped, the screen black). A desktop the tests stand for is already running: a
+    // window of the session's own, shown and gone, proves that the manager answers.
     WaitUntil([&] {
       XWindowAttributes attributes;
       XGetWindowAttributes(display_, DefaultRootWindow(display_), &attributes);
       return (attributes.all_event_masks & SubstructureRedirectMask) != 0;
     });
+    const Window probe =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XMapWindow(display_, probe);
+    WaitUntil([&] {
+      XWindowAttributes attributes{};
+      return XGetWindowAttributes(display_, probe, &attributes) &&
+             attributes.map_state == IsViewable;
+    });
+    XDestroyWindow(display_, probe);
+    Sync();
   }
   if (!options.Layout.empty()) {
     int status = -1;
