@@ -150,6 +150,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle handle) {
   if (it == windows_.end()) return;
   if (captureWindow_ == handle) captureWindow_ = 0;
   if (keyboardHolder_ == handle) HoldKeyboard(0);
+  raiseNews_.Forget();
   session_->WindowDestroyed(it->second.Sdl);
   SDL_DestroyWindow(it->second.Sdl);
   windows_.erase(it);
