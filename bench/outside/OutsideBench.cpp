@@ -5,6 +5,9 @@
 // the benchmark's own (Xvfb), at each screen size, with no window manager and under openbox.
 //
 //   pimbo_outside_bench [--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox]
+//                       [--toy PATH]...
+// Each --toy is measured in turn after the same floor, in the same X session: builds given in
+// turn (old new old new ...) share the load of the moment.
 #include <signal.h>
 
 #include <algorithm>
@@ -146,6 +149,7 @@ struct Options {
   bool Openbox = true;
   int Runs = 5;
   int Moves = 30;
+  std::vector<std::string> Toys;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -165,6 +169,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Runs = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--moves" && hasValue) {
       options.Moves = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--toy" && hasValue) {
+      options.Toys.push_back(argv[++i]);
     } else if (arg == "--size" && hasValue) {
       TSize size{};
       if (std::sscanf(argv[++i], "%dx%d", &size.cx, &size.cy) != 2) continue;
@@ -172,9 +178,12 @@ Options ParseOptions(int argc, char** argv) {
       sizesGiven = true;
       options.Sizes.push_back(size);
     } else {
-      ExitWithUsage(argv[0], "[--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox]");
+      ExitWithUsage(
+          argv[0],
+          "[--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox] [--toy PATH]...");
     }
   }
+  if (options.Toys.empty()) options.Toys.push_back(PIMBO_BINARY);
   return options;
 }
 
@@ -202,19 +211,25 @@ int main(int argc, char** argv) {
                                 ScreenShows(x, middle, BarePatternPixel);
                        }};
     // The toy's first complete frame: its background, and the intro window above it.
-    const Subject toy{"pimbo", {PIMBO_BINARY}, [&](XSession& x) {
-                        return ScreenShows(
-                                   x, bottom,
-                                   [&](int px, int py) { return background->ScanLine(py)[px]; }) &&
-                               ScreenShows(x, middle, [&](int px, int py) {
-                                 return intro->ScanLine(py - introTop)[px - introLeft];
-                               });
-                      }};
+    const auto toyShown = [&](XSession& x) {
+      return ScreenShows(x, bottom, [&](int px, int py) { return background->ScanLine(py)[px]; }) &&
+             ScreenShows(x, middle, [&](int px, int py) {
+               return intro->ScanLine(py - introTop)[px - introLeft];
+             });
+    };
+    std::vector<Subject> subjects{bare};
+    for (std::size_t i = 0; i < options.Toys.size(); ++i) {
+      const std::string& path = options.Toys[i];
+      const std::string name =
+          options.Toys.size() == 1 ? "pimbo" : std::filesystem::path(path).filename().string();
+      subjects.push_back({name, {path}, toyShown});
+    }
     for (const bool openbox : {false, true}) {
       if (openbox && !options.Openbox) continue;
       XSession x({.Width = size.cx, .Height = size.cy, .WindowManager = openbox});
       double floorStart = -1, floorMove = -1;
-      for (const Subject* subject : {&bare, &toy}) {
+      for (const Subject& each : subjects) {
+        const Subject* subject = &each;
         const Figures f = Measure(x, *subject, size.cx, size.cy, options.Runs, options.Moves);
         failed = failed || f.Failed;
         const double start = Median(f.StartMs), move = Median(f.MoveMs);
@@ -223,7 +238,7 @@ int main(int argc, char** argv) {
                               : std::pair{*std::min_element(f.StartMs.begin(), f.StartMs.end()),
                                           *std::max_element(f.StartMs.begin(), f.StartMs.end())};
         char ratio[64] = "";
-        if (subject == &bare) {
+        if (subject == &subjects.front()) {
           floorStart = start;
           floorMove = move;
         } else if (floorStart > 0 && floorMove > 0) {

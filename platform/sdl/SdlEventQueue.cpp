@@ -102,7 +102,6 @@ void TSdlBackend::TakeSdlEvents() {
     }
   } while (feed_ && pending_.empty() && feed_->Release(FeedBatch));
   if (feed_) feed_->Hold(false);
-  FollowMotionHints();
 }
 
 void TSdlBackend::FollowMotionHints() {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Raises wait until the picture of a round is out. The window kept above the others is raised
-// on every paint, and on X11 SDL first asks the server whether the window is mapped, a request
-// that waits for the answer, before asking the window manager to activate it: a pointer move
-// reached the screen only after that. A raise changes nothing the round draws, so it is made
-// once the round is presented, or before anything else touches a window.
+// What waits until the picture of a round is out. A pointer move is to reach the screen as soon
+// as it is read, and on X11 two requests that each wait for the server's answer came before
+// its paint: the look at the pointer that a lone motion report asks for (the server sends the
+// next report only once asked), and the raise of the window kept above the others (SDL asks
+// the server whether the window is mapped before asking the window manager to activate it).
+// Neither changes what the round draws, so both wait until the program has presented it, and
+// are made before anything else touches a window.
 #include <cstring>
 
 #include "TSdlBackend.h"
@@ -27,4 +29,11 @@ void TSdlBackend::RaiseDueWindows() {
   for (const TWindowHandle handle : due) {
     if (SDL_Window* sdl = SdlWindow(handle)) SDL_RaiseWindow(sdl);
   }
+}
+
+void TSdlBackend::FinishRound() {
+  RaiseDueWindows();
+  if (!lookDue_) return;
+  lookDue_ = false;
+  FollowMotionHints();
 }

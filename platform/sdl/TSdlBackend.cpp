@@ -346,8 +346,11 @@ void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRe
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
-  RaiseDueWindows();
+  FinishRound();
   if (pending_.empty()) TakeSdlEvents();
+  // A motion report read among other input is part of a backlog: the pointer has gone on since,
+  // and where it is now is what this round must show. One read alone is shown first.
+  if (pending_.size() > 1) FollowMotionHints();
   // Before the program handles what came, which may take a while (a repaint of the screen).
   if (!pending_.empty()) KeepGuard();
   // One change of the monitors comes as several reports: answered once they have all been read.
@@ -359,6 +362,9 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
     if (windowEventsSeen_) TakeKeyboardBack();
     windowEventsSeen_ = false;
     KeepGuard();
+    // The round's events are handled and its paint comes next: the look at the pointer waits
+    // until that is out.
+    lookDue_ = motionHinted_;
     return false;
   }
   event = pending_.front();
@@ -367,7 +373,7 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
 }
 
 void TSdlBackend::WaitEvent(std::uint32_t timeoutMs) {
-  RaiseDueWindows();
+  FinishRound();
   if (!pending_.empty()) return;
   if (const std::uint32_t retry = guard_ ? guard_->RetryDelayMs() : 0) {
     timeoutMs = std::min(timeoutMs, retry);

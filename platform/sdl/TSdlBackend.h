@@ -76,8 +76,10 @@ class TSdlBackend : public TBackend {
   bool ServerReportsWaiting() const;
   // Has SDL read the display server's events, and takes what its own queue holds.
   void TakeSdlEvents();
-  // Once the round's picture is presented, or before anything else reaches the server: the
-  // raises asked meanwhile.
+  // Once the round's picture is presented: the raises asked meanwhile, and the look at the
+  // pointer the last motion report asked for.
+  void FinishRound();
+  // The raises alone, before anything else reaches the server.
   void RaiseDueWindows();
   // After a motion report that asks for a look at the pointer: looks, and queues a move to
   // where it is now.
@@ -111,6 +113,7 @@ class TSdlBackend : public TBackend {
   Uint32 doorbell_ = 0;
   bool doorbellRung_ = false;
   bool motionHinted_ = false;
+  bool lookDue_ = false;
   std::vector<TWindowHandle> raisesDue_;
   std::set<TKeyCode> keysDown_;
   TWindowHandle captureWindow_ = 0;

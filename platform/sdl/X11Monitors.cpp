@@ -136,15 +136,10 @@ TSize X11ScreenSize(SDL_Window* window, Display* spare) {
   return AskServer(window, spare, ScreenSizeOf);
 }
 
-namespace {
-int randrEventBase = -1;
-}
-
-void WatchX11Monitors(SDL_Window* window) {
+int WatchX11Monitors(SDL_Window* window) {
   const XTarget x = XTargetOf(window);
   int eventBase = 0;
-  if (!x.display || !KnowsMonitors(x.display, &eventBase)) return;
-  randrEventBase = eventBase;
+  if (!x.display || !KnowsMonitors(x.display, &eventBase)) return -1;
   // SDL watches output changes itself: keep its selection.
   XRRSelectInput(x.display, x.root,
                  RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
@@ -153,9 +148,10 @@ void WatchX11Monitors(SDL_Window* window) {
   XGetWindowAttributes(x.display, x.root, &attributes);
   XSelectInput(x.display, x.root, attributes.your_event_mask | StructureNotifyMask);
   XFlush(x.display);
+  return eventBase;
 }
 
-bool IsX11MonitorChange(const SDL_SysWMmsg& msg) {
+bool IsX11MonitorChange(const SDL_SysWMmsg& msg, int randrEventBase) {
   if (msg.subsystem != SDL_SYSWM_X11 || randrEventBase < 0) return false;
   const XEvent& event = msg.msg.x11.event;
   if (event.type == ConfigureNotify) {

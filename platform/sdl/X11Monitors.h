@@ -22,10 +22,11 @@ TSize X11ScreenSize(SDL_Window* window, Display* spare = nullptr);
 struct SDL_SysWMmsg;
 
 // Has the X server report every change of its monitors on SDL's connection, so that they arrive
-// among SDL's events (as system window-manager events) and wake the event loop.
-void WatchX11Monitors(SDL_Window* window);
-// Whether `msg` is one of those reports.
-bool IsX11MonitorChange(const SDL_SysWMmsg& msg);
+// among SDL's events (as system window-manager events) and wake the event loop. Gives the first
+// RandR event number, which tells those reports apart, or -1 when the server sends none.
+int WatchX11Monitors(SDL_Window* window);
+// Whether `msg` is one of those reports, `randrEventBase` being what the watch gave.
+bool IsX11MonitorChange(const SDL_SysWMmsg& msg, int randrEventBase);
 
 // A window manager puts a full-screen window on one monitor only. Asks it to span every monitor
 // (the EWMH full-screen-monitors request); where it does not know that request, takes the

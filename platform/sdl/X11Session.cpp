@@ -97,7 +97,7 @@ void TX11Session::CoverScreen(SDL_Window* window, int width, int height) {
   X11AwaitViewable(window);
   CoverScreenWithoutWindowManager(window, width, height);
   SpanAllMonitors(window);
-  if (!monitorsWatched_) WatchX11Monitors(window);
+  if (!monitorsWatched_) randrEventBase_ = WatchX11Monitors(window);
   monitorsWatched_ = true;
 }
 
@@ -121,7 +121,7 @@ bool TX11Session::KeepAbove(SDL_Window* window, TSize, SDL_Window* owner, bool) 
 // Alt itself was held: Alt is Mod1 there, AltGr shifts to level 3 without it.
 void TX11Session::Observe(const SDL_SysWMmsg& message) {
   if (message.subsystem != SDL_SYSWM_X11) return;
-  if (IsX11MonitorChange(message)) monitorsChanged_ = true;
+  if (IsX11MonitorChange(message, randrEventBase_)) monitorsChanged_ = true;
   const XEvent& x = message.msg.x11.event;
   // SDL takes the crossing's place as the pointer's last one before it reports the move to
   // it, and drops that move as no move at all: a pointer that left the window (over a window

@@ -36,6 +36,7 @@ class TX11Session : public TDisplaySession {
   // Whether Alt itself, not AltGr, was held at the X server's latest key event.
   std::optional<bool> xKeyAltHeld_;
   bool monitorsWatched_ = false;
+  int randrEventBase_ = -1;
   // What must be known before a window exists, SDL's connection being out of reach until then,
   // is asked on one connection of our own: each one costs its own round of set-up messages.
   std::unique_ptr<Display, int (*)(Display*)> own_;
