@@ -63,6 +63,13 @@ struct X11EventFeed::State {
   }
   // Events wait here, and in Xlib's queue where nothing holds them: both count.
   bool Full() const { return Held.size() + std::size_t(Connection->qlen) >= ReadAhead; }
+  // Whether a read on `wire` is turned down, as it is while its feed is full.
+  static bool TurnedDown(xcb_connection_t* wire) {
+    State* state = PacedFor(wire);
+    if (!state || !state->Full()) return false;
+    state->Refused = true;
+    return true;
+  }
 
   static Bool Hook(Display* display, XEvent* event, xEvent* wire) {
     State* state = Of(display);
@@ -103,24 +110,19 @@ struct X11EventFeed::State {
 // Xlib's calls.
 extern "C" xcb_generic_event_t* xcb_poll_for_event(xcb_connection_t* wire) {
   static const XcbPoll xcb = Xcb("xcb_poll_for_event");
-  X11EventFeed::State* state = X11EventFeed::State::PacedFor(wire);
-  if (state && state->Full()) {
-    state->Refused = true;
-    return nullptr;
-  }
+  if (X11EventFeed::State::TurnedDown(wire)) return nullptr;
   xcb_generic_event_t* event = xcb ? xcb(wire) : nullptr;
-  if (state && !event) state->Refused = false;
+  // Read to its end.
+  if (X11EventFeed::State* state = X11EventFeed::State::PacedFor(wire); state && !event) {
+    state->Refused = false;
+  }
   return event;
 }
 
 extern "C" xcb_generic_event_t* xcb_poll_for_queued_event(xcb_connection_t* wire) {
   static const XcbPoll xcb = Xcb("xcb_poll_for_queued_event");
-  X11EventFeed::State* state = X11EventFeed::State::PacedFor(wire);
-  if (state && state->Full()) {
-    state->Refused = true;
-    return nullptr;
-  }
-  return xcb ? xcb(wire) : nullptr;
+  if (X11EventFeed::State::TurnedDown(wire) || !xcb) return nullptr;
+  return xcb(wire);
 }
 
 // Looking for the answer to a request nobody waits for reads on as well, into xcb's own queue.
@@ -128,9 +130,7 @@ extern "C" int xcb_poll_for_reply64(xcb_connection_t* wire, std::uint64_t reques
                                     xcb_generic_error_t** error) {
   using Poll = int (*)(xcb_connection_t*, std::uint64_t, void**, xcb_generic_error_t**);
   static const auto xcb = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "xcb_poll_for_reply64"));
-  X11EventFeed::State* state = X11EventFeed::State::PacedFor(wire);
-  if (!xcb || (state && state->Full())) {
-    if (state) state->Refused = true;
+  if (X11EventFeed::State::TurnedDown(wire) || !xcb) {
     *reply = nullptr;
     if (error) *error = nullptr;
     return 0;
