@@ -57,6 +57,9 @@ struct Figures {
   // CPU time the program used until its frame was seen: what a busy machine does not inflate.
   std::vector<double> StartCpuMs;
   std::vector<double> MoveMs;
+  // CPU time the program used per move, from the first move until all have been seen (what a
+  // move costs besides its wait: work done after the picture is out counts here too).
+  double MoveCpuUs = -1;
   long RssKb = -1, AnonKb = -1, FileKb = -1, ShmemKb = -1;
   bool Failed = false;
 };
@@ -133,7 +136,13 @@ Figures Measure(XSession& x, const Subject& subject, int width, int height, int 
     // The next start must not be judged on what this one left on the screen.
     XSession::WaitUntil([&] { return !subject.FirstFrameShown(x); }, 5s);
   }
+  const double cpuBefore = CpuMs(pid);
   MeasureMoves(x, width, height, moves, figures);
+  // What the last move set off after its picture is counted too.
+  std::this_thread::sleep_for(30ms);
+  if (!figures.MoveMs.empty()) {
+    figures.MoveCpuUs = (CpuMs(pid) - cpuBefore) * 1000 / double(figures.MoveMs.size());
+  }
   std::this_thread::sleep_for(2s);
   figures.RssKb = StatusField(pid, "VmRSS");
   figures.AnonKb = StatusField(pid, "RssAnon");
@@ -197,8 +206,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool failed = false;
-  std::printf("%-9s %-7s %-6s %12s %16s %9s %12s %9s  %s\n", "screen", "wm", "program",
-              "start ms med", "start ms min-max", "CPU ms", "move ms med", "RSS MiB",
+  std::printf("%-9s %-7s %-6s %12s %16s %9s %12s %11s %9s  %s\n", "screen", "wm", "program",
+              "start ms med", "start ms min-max", "CPU ms", "move ms med", "CPU us/move", "RSS MiB",
               "anon/file/shmem MiB");
   for (const TSize size : options.Sizes) {
     const auto background = ExpectedBackground(size.cx, size.cy);
@@ -245,10 +254,11 @@ int main(int argc, char** argv) {
           std::snprintf(ratio, sizeof ratio, "  (x%.1f start, x%.1f move)", start / floorStart,
                         move / floorMove);
         }
-        std::printf("%4dx%-4d %-7s %-6s %12.1f %7.1f-%-8.1f %9.1f %12.2f %9.1f  %.1f/%.1f/%.1f%s\n",
-                    size.cx, size.cy, openbox ? "openbox" : "none", subject->Name.c_str(), start,
-                    low, high, Median(f.StartCpuMs), move, Mib(f.RssKb), Mib(f.AnonKb),
-                    Mib(f.FileKb), Mib(f.ShmemKb), ratio);
+        std::printf(
+            "%4dx%-4d %-7s %-6s %12.1f %7.1f-%-8.1f %9.1f %12.2f %11.0f %9.1f  %.1f/%.1f/%.1f%s\n",
+            size.cx, size.cy, openbox ? "openbox" : "none", subject->Name.c_str(), start, low, high,
+            Median(f.StartCpuMs), move, f.MoveCpuUs, Mib(f.RssKb), Mib(f.AnonKb), Mib(f.FileKb),
+            Mib(f.ShmemKb), ratio);
         std::fflush(stdout);
       }
     }
@@ -256,6 +266,7 @@ int main(int argc, char** argv) {
   std::printf(
       "(Xvfb 24-bit with a session bus of its own, as a desktop has; start: launch to the first "
       "frame read back complete; CPU: the program's CPU time until then, median; move: XTest "
-      "move to a changed pixel under it; RSS: 2 s after the moves)\n");
+      "move to a changed pixel under it; CPU us/move: the program's CPU time over the moves, "
+      "per move; RSS: 2 s after the moves)\n");
   return failed ? 1 : 0;
 }

@@ -51,6 +51,7 @@ void TSdlBackend::Translate(const SDL_Event& event) {
       // Comes just before the key and text events SDL makes of the same server event.
       session_->Observe(*event.syswm.msg);
       if (guard_) guard_->Notice(*event.syswm.msg);
+      raiseNews_.Notice(*event.syswm.msg);
       break;
     default:
       break;

@@ -24,11 +24,15 @@ void TSdlBackend::RaiseWindow(TWindowHandle handle) {
 
 void TSdlBackend::RaiseDueWindows() {
   if (raisesDue_.empty()) return;
-  const std::vector<TWindowHandle> due = std::move(raisesDue_);
-  raisesDue_.clear();
-  for (const TWindowHandle handle : due) {
-    if (SDL_Window* sdl = SdlWindow(handle)) SDL_RaiseWindow(sdl);
+  std::vector<SDL_Window*> due;
+  for (const TWindowHandle handle : raisesDue_) {
+    if (SDL_Window* sdl = SdlWindow(handle)) due.push_back(sdl);
   }
+  raisesDue_.clear();
+  const std::uint32_t now = Ticks();
+  if (!raiseNews_.Worthwhile(due, now)) return;
+  for (SDL_Window* sdl : due) SDL_RaiseWindow(sdl);
+  raiseNews_.Raised(due, now);
 }
 
 void TSdlBackend::FinishRound() {

@@ -13,6 +13,7 @@
 #include "X11FullScreen.h"
 #include "X11Guard.h"
 #include "X11Mapping.h"
+#include "X11Placement.h"
 #include "backend/MonitorPlacement.h"
 #include "backend/Windows1252.h"
 #include "graphics/Exceptions.h"
@@ -107,7 +108,10 @@ TWindowHandle TSdlBackend::CreateWindow(const TWindowParams& params) {
     SDL_GetWindowPosition(sdl, &wx, &wy);
     if (wx < 0 || wy < 0) SDL_SetWindowPosition(sdl, std::max(wx, 0), std::max(wy, 0));
   }
-  if (SDL_Window* owner = SdlWindow(params.Owner)) SDL_SetWindowModalFor(sdl, owner);
+  if (SDL_Window* owner = SdlWindow(params.Owner)) {
+    SDL_SetWindowModalFor(sdl, owner);
+    X11MarkAsDialog(sdl);
+  }
   if (params.Maximized && params.StayOnTop) X11PrepareFullScreenOnEveryDesktop(sdl);
   if (fullScreenAskedBeforeShowing) X11LeaveSizeToFullScreen(sdl);
   const TWindowHandle handle = nextHandle_++;
@@ -146,6 +150,7 @@ void TSdlBackend::DestroyWindow(TWindowHandle handle) {
   if (it == windows_.end()) return;
   if (captureWindow_ == handle) captureWindow_ = 0;
   if (keyboardHolder_ == handle) HoldKeyboard(0);
+  raiseNews_.Forget();
   session_->WindowDestroyed(it->second.Sdl);
   SDL_DestroyWindow(it->second.Sdl);
   windows_.erase(it);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "DisplaySession.h"
+#include "X11RaiseNews.h"
 #include "backend/TBackend.h"
 
 class X11EventFeed;
@@ -115,6 +116,7 @@ class TSdlBackend : public TBackend {
   bool motionHinted_ = false;
   bool lookDue_ = false;
   std::vector<TWindowHandle> raisesDue_;
+  X11RaiseNews raiseNews_;
   std::set<TKeyCode> keysDown_;
   TWindowHandle captureWindow_ = 0;
   TWindowHandle keyboardHolder_ = 0;

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 // Xlib's macros last: they would break the headers above.
 #include <SDL_syswm.h>
@@ -17,6 +19,9 @@ using Clock = std::chrono::steady_clock;
 // was lost (a fresh one reaches a manager that started meanwhile, or maps the window directly
 // when none is left).
 constexpr auto AskAgainAfter = std::chrono::seconds(1);
+// A manager that still holds the screen but has shown nothing for this long will not: the
+// program ends rather than wait unseen, deaf to the keys that would end it.
+constexpr auto GiveUpAfter = std::chrono::seconds(10);
 
 // The signal that asked the program to end while a window waited; it stays set, so that no
 // later wait starts once one was cut short.
@@ -82,9 +87,17 @@ bool X11MapAndWait(SDL_Window* window) {
   if (endAsked) return false;
   const EndSignalsNoted noted;
   XMapRaised(display, xwindow);
-  auto asked = Clock::now();
+  const auto first = Clock::now();
+  auto asked = first;
   while (!Mapped(display, xwindow)) {
     if (endAsked) return false;
+    if (Clock::now() - first >= GiveUpAfter) {
+      std::fprintf(stderr,
+                   "pimbo: the window manager did not show the toy's window within %d seconds; "
+                   "ending\n",
+                   int(std::chrono::duration_cast<std::chrono::seconds>(GiveUpAfter).count()));
+      std::exit(1);
+    }
     if (Clock::now() - asked >= AskAgainAfter) {
       XMapRaised(display, xwindow);
       asked = Clock::now();

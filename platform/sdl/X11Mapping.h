@@ -9,5 +9,6 @@
 // `window` itself instead, asking again each second, until it is; true then (nothing is done
 // off X11). False when the program was told to end (SIGTERM, SIGINT) while it waited: the
 // window must not be shown through SDL then, and SDL hears of the signal at its next look at
-// the events.
+// the events. A window manager that stays but never shows the window ends the program, with
+// one line on standard error and exit status 1, after a few seconds.
 bool X11MapAndWait(SDL_Window* window);

@@ -29,3 +29,14 @@ void CoverScreenWithoutWindowManager(SDL_Window* window, int width, int height) 
   XRaiseWindow(display, info.info.x11.window);
   XFlush(display);
 }
+
+void X11MarkAsDialog(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False),
+                  XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+  XFlush(display);
+}

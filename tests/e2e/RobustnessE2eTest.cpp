@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "PimboSession.h"
@@ -119,29 +121,47 @@ TEST(RobustnessE2e, DesktopShortcutsReachTheToyInsteadOfTakingTheChildAway) {
   EXPECT_TRUE(pimbo.X().IsRunning(pimbo.Pid()));
 }
 
-TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItFromEnding) {
-  XSession x(XSession::Options{});
-  Display* d = x.display();
-  const Window root = DefaultRootWindow(d);
-  // The test takes the toy's windows as a window manager does, and maps none: as a manager that
-  // ends, or misses the request, between taking a window and mapping it.
-  auto manageWindows = [&](bool manage) {
-    XSelectInput(d, root, manage ? SubstructureRedirectMask : NoEventMask);
-    XSync(d, False);
-  };
-  auto mapAsked = [&] {
+// Takes the toy's windows as a window manager does, through the test's own connection, and
+// maps none: as a manager that ends, misses the request, or hangs between taking a window and
+// mapping it.
+class ManagerThatShowsNothing {
+ public:
+  explicit ManagerThatShowsNothing(Display* display) : display_(display) { Manage(true); }
+  void Manage(bool manage) {
+    XSelectInput(display_, DefaultRootWindow(display_),
+                 manage ? SubstructureRedirectMask : NoEventMask);
+    XSync(display_, False);
+  }
+  // Whether a program asked for a window to be shown (each request is looked at once).
+  bool MapAsked() {
     return XSession::WaitUntil(
         [&] {
           bool asked = false;
-          while (XPending(d)) {
+          while (XPending(display_)) {
             XEvent event;
-            XNextEvent(d, &event);
+            XNextEvent(display_, &event);
             asked = asked || event.type == MapRequest;
           }
           return asked;
         },
         20s);
-  };
+  }
+  void ForgetRequests() {
+    XSync(display_, False);
+    while (XPending(display_)) {
+      XEvent event;
+      XNextEvent(display_, &event);
+    }
+  }
+
+ private:
+  Display* display_;
+};
+
+TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItFromEnding) {
+  XSession x(XSession::Options{});
+  Display* d = x.display();
+  const Window root = DefaultRootWindow(d);
   auto mainWindowShown = [&] {
     Window rootReturn = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -157,26 +177,39 @@ TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItF
   };
   int status = -1;
 
-  manageWindows(true);
+  ManagerThatShowsNothing manager(d);
   pid_t toy = x.Launch({PIMBO_BINARY});
-  ASSERT_TRUE(mapAsked()) << "the toy never asked for its window to be shown";
+  ASSERT_TRUE(manager.MapAsked()) << "the toy never asked for its window to be shown";
   kill(toy, SIGTERM);
   EXPECT_TRUE(x.WaitForExit(toy, 10s, &status)) << "waiting to be shown, the toy ignored SIGTERM";
   if (x.IsRunning(toy)) kill(toy, SIGKILL);
   // What the first run asked on its way out is not the second one's request.
-  XSync(d, False);
-  while (XPending(d)) {
-    XEvent event;
-    XNextEvent(d, &event);
-  }
+  manager.ForgetRequests();
 
   toy = x.Launch({PIMBO_BINARY});
-  ASSERT_TRUE(mapAsked()) << "the toy never asked for its window to be shown";
-  manageWindows(false);
+  ASSERT_TRUE(manager.MapAsked()) << "the toy never asked for its window to be shown";
+  manager.Manage(false);
   EXPECT_TRUE(XSession::WaitUntil(mainWindowShown, 20s))
       << "the toy did not show itself once the window manager was gone";
   kill(toy, SIGKILL);
   x.WaitForExit(toy, 10s, &status);
+}
+
+TEST(RobustnessE2e, AWindowManagerThatStaysButNeverShowsTheToyEndsItInOneLine) {
+  XSession x(XSession::Options{});
+  ManagerThatShowsNothing manager(x.display());
+  // Only what the toy writes: the session's other programs share the file.
+  std::ifstream log(x.StderrPath());
+  log.seekg(0, std::ios::end);
+  const pid_t toy = x.Launch({PIMBO_BINARY});
+  ASSERT_TRUE(manager.MapAsked()) << "the toy never asked for its window to be shown";
+  Outcome outcome;
+  const bool ended = x.WaitForExit(toy, 60s, &outcome.status);
+  if (!ended) kill(toy, SIGKILL);
+  ASSERT_TRUE(ended) << "the toy waited a minute to be shown, unseen";
+  log.clear();
+  outcome.stderrText.assign(std::istreambuf_iterator<char>(log), {});
+  ExpectRefusedInOneLine(outcome, "window manager did not show");
 }
 
 }  // namespace

@@ -127,6 +127,25 @@ class ToyRun {
     }
   }
 
+  // Polls until the toy has started: its intro window shown above the main one, and the child
+  // held in. Judged while the intro window is up: it closes by itself after a while, and a
+  // fault that lasts only as long as it is up must not pass for a slow start.
+  Outcome Start(std::chrono::milliseconds timeout) {
+    if (!XSession::WaitUntil(
+            [&] {
+              Judge().FindToyWindows();
+              return Judge().WindowsFound() >= 2;
+            },
+            timeout)) {
+      return {"the intro window did not show", timeout, ""};
+    }
+    Outcome outcome = Settle(timeout);
+    if (outcome.Wrong.empty() && Judge().WindowsFound() < 2) {
+      outcome.Wrong = "held only once the intro window had gone:" + outcome.Path;
+    }
+    return outcome;
+  }
+
   // A letter typed now changes what the screen shows (it closes the intro window, or shows
   // the letter under the pointer).
   bool LetterChangesPixels() {
@@ -220,10 +239,7 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
   std::chrono::milliseconds slowest{0};
   std::string slowestCase;
   auto toy = std::make_unique<ToyRun>(x);
-  auto start = [&] {
-    const Outcome ready = toy->Settle(20s);
-    return ready.Wrong;
-  };
+  auto start = [&] { return toy->Start(20s).Wrong; };
   ASSERT_EQ(start(), "") << "the toy did not start holding the child in";
   const auto began = Clock::now();
 

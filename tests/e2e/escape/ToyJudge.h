@@ -24,6 +24,8 @@ class ToyJudge {
   // Looks for the toy's windows anew: finding them asks about every window on the screen,
   // which would make each pass, and so every recovery the judge times, that much slower.
   void FindToyWindows();
+  // How many windows of the toy were last found.
+  std::size_t WindowsFound() const { return windows_.size(); }
   // The desktop in view, as the window manager says (-1 when it says none).
   long CurrentDesktop();
 
