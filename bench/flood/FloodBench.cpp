@@ -8,10 +8,13 @@
 // For each: the time from the last event sent (or the program let go) until the screen shows
 // the picture the keys lead to where the pointer stopped (every event handled), the time until
 // the program is idle again, the processor time it spent, and its resident memory before, at
-// its peak and after.
+// its peak and after. The program reads only a bounded piece of a backlog at a time, so its
+// memory must not grow with the backlog: --max-growth fails the run when a backlog's peak
+// exceeds the memory before it by more than that many MiB (--quick checks 4 MiB on a backlog
+// of 20,002 key events, which took 8 MiB when the whole of it was read at once).
 //
 //   pimbo_flood_bench [--quick] [--runs N] [--taps N] [--moves N] [--size WxH]
-#include <signal.h>
+//                     [--max-growth MiB]
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +50,8 @@ struct Options {
   int Runs = 3;
   int Taps = 10'001;
   int Moves = 50'000;
+  // No check when 0.
+  double MaxGrowthMib = 0;
 };
 
 // One flood on a fresh program; nothing when the program did not end where the keys lead.
@@ -67,11 +72,13 @@ std::optional<Run> Flood(const Options& options, bool backlog) {
   ResetPeak(pimbo.Pid());
   const double cpuBefore = pimbo.CpuSeconds();
 
-  if (backlog) kill(pimbo.Pid(), SIGSTOP);
+  // Stopped for sure before the flood starts: still running, it would read part of it as it
+  // comes.
+  if (backlog && !pimbo.Stop()) return {};
   const auto sending = Clock::now();
   SendFlood(x.display(), options.Taps, options.Moves, End);
   run.SendMs = MsSince(sending);
-  if (backlog) kill(pimbo.Pid(), SIGCONT);
+  if (backlog) pimbo.Resume();
   const auto sent = Clock::now();
   const int last = (1 + (options.Taps + 1) / 2) % 8;
   // Idle: no processor time for a quarter of a second (the clock ticks every 10 ms).
@@ -112,18 +119,22 @@ Options ParseOptions(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (arg == "--quick") {
       options.Runs = 1;
-      options.Taps = 1001;
+      options.Taps = 10'001;
       options.Moves = 5000;
+      options.MaxGrowthMib = 4;
     } else if (arg == "--runs" && hasValue) {
       options.Runs = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--taps" && hasValue) {
       options.Taps = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--moves" && hasValue) {
       options.Moves = std::max(0, std::atoi(argv[++i]));
+    } else if (arg == "--max-growth" && hasValue) {
+      options.MaxGrowthMib = std::atof(argv[++i]);
     } else if (arg == "--size" && hasValue &&
                std::sscanf(argv[++i], "%dx%d", &options.Size.cx, &options.Size.cy) == 2) {
     } else {
-      ExitWithUsage(argv[0], "[--quick] [--runs N] [--taps N] [--moves N] [--size WxH]");
+      ExitWithUsage(argv[0],
+                    "[--quick] [--runs N] [--taps N] [--moves N] [--size WxH] [--max-growth MiB]");
     }
   }
   return options;
@@ -170,6 +181,14 @@ int main(int argc, char** argv) {
                 Median(send), figure(shown, "%.0f"), figure(idle, "%.0f"), figure(cpu, "%.2f"),
                 Mib(worst.BeforeKb), Mib(worst.PeakKb), Mib(worst.AfterKb));
     std::fflush(stdout);
+    const double growth = Mib(worst.PeakKb) - Mib(worst.BeforeKb);
+    if (backlog && options.MaxGrowthMib > 0 && !send.empty() && growth > options.MaxGrowthMib) {
+      std::fprintf(
+          stderr,
+          "backlog flood: the peak grew %.1f MiB over the memory before it (at most %.1f)\n",
+          growth, options.MaxGrowthMib);
+      failed = true;
+    }
   }
   std::printf(
       "(Xvfb 24-bit, no window manager; shown: from the last event sent (live) or the program "

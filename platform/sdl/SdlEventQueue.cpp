@@ -106,6 +106,9 @@ void TSdlBackend::TakeSdlEvents() {
 
 void TSdlBackend::FollowMotionHints() {
   if (!motionHinted_ || captureWindow_) return;
+  // The look is a round trip, which reads all the server has sent before its answer: while a
+  // backlog is read a piece at a time it waits until the end, where the pointer stopped.
+  if (feed_ && feed_->Backlogged()) return;
   motionHinted_ = false;
   // Looking at the pointer is what asks the server for the next report, so it is looked at
   // even when it has left the program's windows.

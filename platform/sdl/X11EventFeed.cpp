@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "X11EventFeed.h"
 
+#include <dlfcn.h>
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 
 #include "X11DisplayData.h"
@@ -12,21 +15,30 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
+#include <xcb/xcb.h>
 
 namespace {
 
 using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+using XcbPoll = xcb_generic_event_t* (*)(xcb_connection_t*);
 constexpr int EventTypes = 128;
-// About a megabyte of events.
-constexpr std::size_t LargeBacklog = 4096;
+// The most events read from the server ahead of SDL (about 200 KB): a backlog stays with the
+// server beyond that, and is read a piece at a time as SDL takes what was read.
+constexpr std::size_t ReadAhead = 1024;
+
+XcbPoll Xcb(const char* name) { return reinterpret_cast<XcbPoll>(dlsym(RTLD_NEXT, name)); }
 
 }  // namespace
 
 struct X11EventFeed::State {
   Display* Connection = nullptr;
+  // The same connection as xcb knows it: what the stand-ins for xcb's reads below are given.
+  xcb_connection_t* Wire = nullptr;
   void (*Bell)(void*) = nullptr;
   void* BellData = nullptr;
   bool Holding = false;
+  // A read was turned down since the connection was last read to its end: more waits.
+  bool Refused = false;
   std::deque<XEvent> Held;
   // The most that waited here since the memory was last given back.
   std::size_t Peak = 0;
@@ -38,6 +50,25 @@ struct X11EventFeed::State {
   static int Kind(XExtData*) { return 0; }
   static State* Of(Display* display) {
     return static_cast<State*>(X11DisplayData::Find(display, &Kind));
+  }
+  // xcb's reads are given only the connection, which has no room for data of ours: the one
+  // fed connection is known here for as long as its feed lives.
+  static State*& Paced() {
+    static State* paced = nullptr;
+    return paced;
+  }
+  static State* PacedFor(xcb_connection_t* wire) {
+    State* state = Paced();
+    return state && state->Wire == wire ? state : nullptr;
+  }
+  // Events wait here, and in Xlib's queue where nothing holds them: both count.
+  bool Full() const { return Held.size() + std::size_t(Connection->qlen) >= ReadAhead; }
+  // Whether a read on `wire` is turned down, as it is while its feed is full.
+  static bool TurnedDown(xcb_connection_t* wire) {
+    State* state = PacedFor(wire);
+    if (!state || !state->Full()) return false;
+    state->Refused = true;
+    return true;
   }
 
   static Bool Hook(Display* display, XEvent* event, xEvent* wire) {
@@ -51,7 +82,61 @@ struct X11EventFeed::State {
     state->Peak = (std::max)(state->Peak, state->Held.size());
     return False;
   }
+
+  // What a backlog leaves behind goes back to the system once it has been read, not only to
+  // the heap, where it would stay as long as the program runs: the feed's own memory, and
+  // Xlib's queue entries, which Xlib keeps for reuse until the display is closed (a backlog
+  // read while nothing held it, in a round trip, took one for each event).
+  void GiveBack() {
+    Peak = 0;
+    std::deque<XEvent>().swap(Held);
+    XLockDisplay(Connection);
+    for (_XQEvent* entry = Connection->qfree; entry;) {
+      _XQEvent* next = entry->next;
+      std::free(entry);
+      entry = next;
+    }
+    Connection->qfree = nullptr;
+    XUnlockDisplay(Connection);
+    malloc_trim(0);
+  }
 };
+
+// Xlib reads the server's events through these, and reads all that is there each time:
+// under a backlog of input the whole of it would wait in memory at once. While as many events
+// as the program reads ahead wait, here or in Xlib's queue, they report nothing more, and the
+// rest stays with the server until some have been taken (a wait for one event still reads
+// one at a time). The program's own definitions come first when the dynamic linker binds
+// Xlib's calls.
+extern "C" xcb_generic_event_t* xcb_poll_for_event(xcb_connection_t* wire) {
+  static const XcbPoll xcb = Xcb("xcb_poll_for_event");
+  if (X11EventFeed::State::TurnedDown(wire)) return nullptr;
+  xcb_generic_event_t* event = xcb ? xcb(wire) : nullptr;
+  // Read to its end.
+  if (X11EventFeed::State* state = X11EventFeed::State::PacedFor(wire); state && !event) {
+    state->Refused = false;
+  }
+  return event;
+}
+
+extern "C" xcb_generic_event_t* xcb_poll_for_queued_event(xcb_connection_t* wire) {
+  static const XcbPoll xcb = Xcb("xcb_poll_for_queued_event");
+  if (X11EventFeed::State::TurnedDown(wire) || !xcb) return nullptr;
+  return xcb(wire);
+}
+
+// Looking for the answer to a request nobody waits for reads on as well, into xcb's own queue.
+extern "C" int xcb_poll_for_reply64(xcb_connection_t* wire, std::uint64_t request, void** reply,
+                                    xcb_generic_error_t** error) {
+  using Poll = int (*)(xcb_connection_t*, std::uint64_t, void**, xcb_generic_error_t**);
+  static const auto xcb = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "xcb_poll_for_reply64"));
+  if (X11EventFeed::State::TurnedDown(wire) || !xcb) {
+    *reply = nullptr;
+    if (error) *error = nullptr;
+    return 0;
+  }
+  return xcb(wire, request, reply, error);
+}
 
 std::unique_ptr<X11EventFeed> X11EventFeed::For(SDL_Window* window, void (*bell)(void*),
                                                 void* data) {
@@ -71,12 +156,21 @@ std::unique_ptr<X11EventFeed> X11EventFeed::For(SDL_Window* window, void (*bell)
     if (type == GenericEvent) continue;
     state->Previous[type] = XESetWireToEvent(state->Connection, type, &State::Hook);
   }
+  // Xlib keeps its xcb connection first in its private part of the display. Checked against
+  // the socket both stand for: should that ever differ, the reads are simply not paced.
+  auto* wire = *reinterpret_cast<xcb_connection_t**>(state->Connection->xcb);
+  if (!State::Paced() && wire &&
+      xcb_get_file_descriptor(wire) == ConnectionNumber(state->Connection)) {
+    state->Wire = wire;
+    State::Paced() = state.get();
+  }
   return std::unique_ptr<X11EventFeed>(new X11EventFeed(std::move(state)));
 }
 
 X11EventFeed::X11EventFeed(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 X11EventFeed::~X11EventFeed() {
+  if (State::Paced() == state_.get()) State::Paced() = nullptr;
   Release(int(state_->Held.size()));
   for (int type = KeyPress; type < EventTypes; ++type) {
     if (type != GenericEvent) XESetWireToEvent(state_->Connection, type, state_->Previous[type]);
@@ -110,19 +204,21 @@ void X11EventFeed::Hold(bool hold) {
   if (!s.Held.empty() && s.Bell) s.Bell(s.BellData);
 }
 
+bool X11EventFeed::Backlogged() const { return state_->Refused || !state_->Held.empty(); }
+
 bool X11EventFeed::Release(int count) {
   State& s = *state_;
-  if (s.Held.empty()) return false;
+  // The next piece of a backlog, read once what was read before is nearly all taken.
+  if (s.Holding && s.Refused && s.Held.size() <= std::size_t(count)) {
+    XEventsQueued(s.Connection, QueuedAfterReading);
+  }
+  if (s.Held.empty()) {
+    if (s.Peak >= ReadAhead) s.GiveBack();
+    return false;
+  }
   const std::size_t n = std::size_t(count) < s.Held.size() ? std::size_t(count) : s.Held.size();
   // Each event put back goes before the others: the newest of the batch first.
   for (std::size_t i = n; i-- > 0;) XPutBackEvent(s.Connection, &s.Held[i]);
   s.Held.erase(s.Held.begin(), s.Held.begin() + std::ptrdiff_t(n));
-  if (s.Held.empty() && s.Peak >= LargeBacklog) {
-    // A backlog's memory goes back to the system once it has been read, not only to the
-    // heap, where it would stay as long as the program runs.
-    s.Peak = 0;
-    std::deque<XEvent>().swap(s.Held);
-    malloc_trim(0);
-  }
   return true;
 }

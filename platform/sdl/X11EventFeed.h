@@ -9,7 +9,9 @@
 // sent into Xlib's queue at once, and at each key release it looks through that whole queue
 // for the press of an auto-repeat: under a backlog of keys that costs the square of the
 // backlog. While held, the events read from the server wait here instead, in order, and go
-// into Xlib's queue a batch at a time, so SDL only ever looks through a batch.
+// into Xlib's queue a batch at a time, so SDL only ever looks through a batch. Only about a
+// thousand are read ahead of SDL: the rest of a backlog stays with the server until SDL has
+// taken those, so the program's memory does not grow with it.
 // Extension events that carry data of their own (the input extension's) are left to Xlib.
 class X11EventFeed {
  public:
@@ -23,11 +25,17 @@ class X11EventFeed {
   // Only while SDL reads or waits for events: other SDL calls may wait for an event in
   // Xlib's queue (a window being mapped).
   void Hold(bool hold);
-  // Puts the `count` oldest waiting events into Xlib's queue; false when none were waiting.
+  // Puts the `count` oldest waiting events into Xlib's queue, reading the next piece of a
+  // backlog first when few are left; false when none were waiting.
   bool Release(int count);
+  // Events wait here, or more wait unread with the server: a round trip now would read the
+  // whole of a backlog at once.
+  bool Backlogged() const;
+
+  // Opaque; public only for the stand-ins for xcb's reads, which find it from the connection.
+  struct State;
 
  private:
-  struct State;
   explicit X11EventFeed(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
 };

@@ -69,6 +69,15 @@ Window XWindowOf(SDL_Window* window, Display** display = nullptr) {
 
 std::uint32_t Now() { return SDL_GetTicks(); }
 
+// SDL's number for the button the X server numbers `button`; 0 for the wheel's, whose
+// releases SDL ignores.
+int SdlButtonOf(unsigned button) {
+  if (button >= Button1 && button <= Button3) return int(button);
+  // The side buttons come after the wheel's four.
+  if (button >= 8) return int(button) - (8 - SDL_BUTTON_X1);
+  return 0;
+}
+
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 // Other programs' windows come and go between asking about them and acting on them: an error
@@ -146,6 +155,7 @@ void X11Guard::Notice(const SDL_SysWMmsg& message) {
     case ButtonRelease:
       // SDL lets go of the pointer when the last button comes up.
       holdsLost_ = true;
+      if (event.xbutton.window == root_) HandOnRelease(event);
       break;
     case EnterNotify:
       // SDL lets go of the pointer whenever it enters one of the program's windows. The
@@ -178,6 +188,26 @@ void X11Guard::Notice(const SDL_SysWMmsg& message) {
     default:
       break;
   }
+}
+
+void X11Guard::HandOnRelease(const XEvent& event) {
+  // The hold is moved into the root (over another program's window) only once no button is
+  // down, but that is asked a moment before: a quick click on one of the program's windows
+  // can fall in between, its press told to that window and its release to the root, where SDL
+  // does not look. SDL would count the button as held from then on and follow no more moves.
+  // The release goes on to the window SDL saw pressed, as if the hold had not moved.
+  const int button = SdlButtonOf(event.xbutton.button);
+  if (!button || !(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(button))) return;
+  SDL_Window* focus = SDL_GetMouseFocus();
+  const Window pressed = focus ? XWindowOf(focus) : None;
+  XEvent handed = event;
+  handed.xbutton.window = pressed ? pressed : xwindow_;
+  handed.xbutton.subwindow = None;
+  Window child = None;
+  XTranslateCoordinates(Xlib(display_), root_, handed.xbutton.window, event.xbutton.x_root,
+                        event.xbutton.y_root, &handed.xbutton.x, &handed.xbutton.y, &child);
+  // Read next, before anything else the server sent.
+  XPutBackEvent(Xlib(display_), &handed);
 }
 
 void X11Guard::Enforce(const std::vector<SDL_Window*>& ownWindows) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_SysWMmsg;
+union _XEvent;
 class X11GrabKeeper;
 
 // Keeps whoever sits at the screen inside one full-screen window on an X11 desktop: that window
@@ -40,6 +41,8 @@ class X11Guard {
  private:
   struct Atoms;
   X11Guard(SDL_Window* window, void* display, unsigned long xwindow);
+  // A release told to the root that SDL still waits for.
+  void HandOnRelease(const _XEvent& event);
   bool TakeHolds(const std::vector<SDL_Window*>& ownWindows);
   unsigned long PointerGrabWindow(const std::vector<SDL_Window*>& ownWindows);
   bool Restore();

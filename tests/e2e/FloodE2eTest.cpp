@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A child leaning on the keyboard while shaking the mouse: tens of thousands of keys and moves
-// at once. Every key still counts, in order, the sprite ends where the pointer stopped, and the
-// toy gives back the memory the backlog took.
+// at once, as the toy runs, or all waiting for it when it goes on after a pause (a busy or slow
+// machine). Every key still counts, in order, the sprite ends where the pointer stopped, and the
+// toy gives back the memory the flood took.
+#include <sys/wait.h>
+
 #include <iostream>
 
 #include "FloodInput.h"
@@ -22,7 +25,16 @@ TRect SpriteArea(TPoint pointer) {
   return {pointer.x - 40, pointer.y - 40, pointer.x + 40, pointer.y + 40};
 }
 
-TEST(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
+struct Flood {
+  const char* Name;
+  // The toy is stopped while the flood is sent, then let go: all of it waits at once.
+  bool Backlog;
+};
+
+class FloodE2e : public testing::TestWithParam<Flood> {};
+
+TEST_P(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
+  const Flood flood = GetParam();
   PimboSession pimbo({.Width = 1024, .Height = 768}, Start);
   ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
   ASSERT_TRUE(pimbo.CloseIntro()) << pimbo.Log();
@@ -38,9 +50,15 @@ TEST(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
   ASSERT_TRUE(shows(Start, *TransparentResource(11001), 5s));
   const long before = pimbo.ResidentKb();
 
+  if (flood.Backlog) {
+    ASSERT_TRUE(pimbo.Stop());
+  }
   const auto sent = Clock::now();
   SendFlood(x.display(), Taps, Moves, End);
   const double sending = std::chrono::duration<double>(Clock::now() - sent).count();
+  if (flood.Backlog) {
+    ASSERT_TRUE(pimbo.Resume());
+  }
   // 5001 steps from picture 1 end on picture 2, where the pointer stopped. Under load the
   // machine may lag; the figure is recorded, the targets live in the flood benchmark.
   const bool shown = shows(End, *TransparentResource(11002), 30s);
@@ -52,9 +70,9 @@ TEST(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
   constexpr long KeptKb = 5 * 1024;
   XSession::WaitUntil([&] { return pimbo.ResidentKb() - before < KeptKb; }, 3s);
   const long after = pimbo.ResidentKb();
-  std::cout << "flood of " << 2 * Taps << " key events and " << Moves << " moves: sent in "
-            << sending << " s, last move shown " << lag << " s after; RSS " << before / 1024
-            << " -> " << after / 1024 << " MiB\n";
+  std::cout << flood.Name << " flood of " << 2 * Taps << " key events and " << Moves
+            << " moves: sent in " << sending << " s, last move shown " << lag << " s after; RSS "
+            << before / 1024 << " -> " << after / 1024 << " MiB\n";
   EXPECT_LT(after - before, KeptKb) << "KiB kept after the flood";
 
   // 5000 spaces from 'A' reach 'I'; one more types 'J' (in whichever colour comes next).
@@ -76,7 +94,29 @@ TEST(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
       << "a space was lost: the letter is not J";
   x.Tap("Right");
   EXPECT_TRUE(shows(End, *TransparentResource(11003), 5s)) << "a Right was lost";
-  EXPECT_TRUE(x.IsRunning(pimbo.Pid())) << pimbo.Log();
+  ASSERT_TRUE(x.IsRunning(pimbo.Pid())) << pimbo.Log();
+
+  // Alt+F4 at the very end of another flood still ends the toy: nothing at the tail of a
+  // backlog is left unread.
+  if (flood.Backlog) {
+    ASSERT_TRUE(pimbo.Stop());
+  }
+  SendFlood(x.display(), Taps, Moves, Start);
+  x.Key("Alt_L", true);
+  x.Tap("F4");
+  x.Key("Alt_L", false);
+  if (flood.Backlog) {
+    ASSERT_TRUE(pimbo.Resume());
+  }
+  int status = -1;
+  EXPECT_TRUE(x.WaitForExit(pimbo.Pid(), 30s, &status) && WIFEXITED(status) &&
+              WEXITSTATUS(status) == 0)
+      << "status " << status << "\n"
+      << pimbo.Log();
 }
+
+INSTANTIATE_TEST_SUITE_P(Floods, FloodE2e,
+                         testing::Values(Flood{"Live", false}, Flood{"Backlog", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PimboSession.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,20 +29,43 @@ std::string PimboSession::Log() const {
   return text.str();
 }
 
-double PimboSession::CpuSeconds() const {
-  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+namespace {
+
+// The fields of /proc/<pid>/stat from the third (the state) on; empty once the process is gone.
+// The command name may hold spaces: the fields are counted from the parenthesis after it.
+std::istringstream StatFields(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // The command name may hold spaces: the fields are counted from the parenthesis after it.
   const auto close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
+  return std::istringstream(close == std::string::npos ? std::string() : text.substr(close + 2));
+}
+
+}  // namespace
+
+double PimboSession::CpuSeconds() const {
+  std::istringstream fields = StatFields(pid_);
   std::string field;
   long ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
+  int i = 3;
+  for (; i <= 15 && fields >> field; ++i) {
     if (i >= 14) ticks += std::strtol(field.c_str(), nullptr, 10);
   }
+  if (i == 3) return -1;
   return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
+
+bool PimboSession::Stop() {
+  if (kill(pid_, SIGSTOP) != 0) return false;
+  // The signal takes effect a moment after it is sent.
+  return XSession::WaitUntil(
+      [&] {
+        std::string state;
+        return StatFields(pid_) >> state && state == "T";
+      },
+      std::chrono::seconds(5));
+}
+
+bool PimboSession::Resume() { return kill(pid_, SIGCONT) == 0; }
 
 long PimboSession::ResidentKb() const {
   std::ifstream status("/proc/" + std::to_string(pid_) + "/status");

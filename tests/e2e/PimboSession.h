@@ -61,6 +61,10 @@ class PimboSession {
   long ResidentKb() const;
   // Processor time the program has used so far (user and system), in seconds.
   double CpuSeconds() const;
+  // Stops the program as a busy or slow machine would, and returns once it has stopped (false
+  // if it did not); input sent meanwhile waits for it. `Resume` lets it go on.
+  bool Stop();
+  bool Resume();
 
   // The program's standard error so far, for failure messages.
   std::string Log() const;
