@@ -4,8 +4,13 @@
 // calls, and pass each call on to Xlib's unless the display's grabs are being kept.
 #include "X11GrabKeeper.h"
 
+#include <SDL.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <string>
 
 #include "X11DisplayData.h"
 
@@ -25,6 +30,92 @@ int Pass(Release xlib, Display* display, Time time) {
   return xlib ? xlib(display, time) : 0;
 }
 
+std::size_t SymbolIndex(ElfW(Xword) info) {
+#if __ELF_NATIVE_CLASS == 64
+  return ELF64_R_SYM(info);
+#else
+  return ELF32_R_SYM(info);
+#endif
+}
+
+// Looks through the relocations of the shared object named `Object` for one naming `Symbol`:
+// what the object takes from the dynamic linker by that name.
+struct Import {
+  const char* Object;
+  const char* Symbol;
+  bool Found = false;
+};
+
+int LookForImport(dl_phdr_info* object, std::size_t, void* data) {
+  auto& import = *static_cast<Import*>(data);
+  if (!object->dlpi_name || std::strcmp(object->dlpi_name, import.Object) != 0) return 0;
+  const ElfW(Addr) base = object->dlpi_addr;
+  // The loader may have made the dynamic table's addresses absolute already, or not.
+  auto at = [base](ElfW(Addr) address) { return address < base ? address + base : address; };
+  struct Table {
+    ElfW(Addr) Start = 0;
+    std::size_t Size = 0, EntrySize = 0;
+  };
+  for (int i = 0; i < object->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& header = object->dlpi_phdr[i];
+    if (header.p_type != PT_DYNAMIC) continue;
+    const ElfW(Sym)* symbols = nullptr;
+    const char* names = nullptr;
+    Table rela{0, 0, sizeof(ElfW(Rela))}, rel{0, 0, sizeof(ElfW(Rel))}, calls;
+    ElfW(Sxword) callsKind = DT_RELA;
+    for (auto* d = reinterpret_cast<const ElfW(Dyn)*>(base + header.p_vaddr); d->d_tag != DT_NULL;
+         ++d) {
+      const ElfW(Addr) value = d->d_un.d_ptr;
+      switch (d->d_tag) {
+        case DT_SYMTAB:
+          symbols = reinterpret_cast<const ElfW(Sym)*>(at(value));
+          break;
+        case DT_STRTAB:
+          names = reinterpret_cast<const char*>(at(value));
+          break;
+        case DT_RELA:
+          rela.Start = at(value);
+          break;
+        case DT_RELASZ:
+          rela.Size = value;
+          break;
+        case DT_REL:
+          rel.Start = at(value);
+          break;
+        case DT_RELSZ:
+          rel.Size = value;
+          break;
+        case DT_JMPREL:
+          calls.Start = at(value);
+          break;
+        case DT_PLTRELSZ:
+          calls.Size = value;
+          break;
+        case DT_PLTREL:
+          callsKind = ElfW(Sxword)(value);
+          break;
+        default:
+          break;
+      }
+    }
+    calls.EntrySize = callsKind == DT_REL ? sizeof(ElfW(Rel)) : sizeof(ElfW(Rela));
+    if (!symbols || !names) return 1;
+    for (const Table& table : {rela, rel, calls}) {
+      for (std::size_t n = 0; table.Start && n < table.Size / table.EntrySize; ++n) {
+        // Both kinds of entry start with the place and the symbol's index.
+        const auto* entry = reinterpret_cast<const ElfW(Rel)*>(table.Start + n * table.EntrySize);
+        const std::size_t index = SymbolIndex(entry->r_info);
+        if (index && std::strcmp(names + symbols[index].st_name, import.Symbol) == 0) {
+          import.Found = true;
+          return 1;
+        }
+      }
+    }
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int XUngrabKeyboard(Display* display, Time time) {
@@ -35,6 +126,19 @@ extern "C" int XUngrabKeyboard(Display* display, Time time) {
 extern "C" int XUngrabPointer(Display* display, Time time) {
   static const Release xlib = Xlib("XUngrabPointer");
   return Pass(xlib, display, time);
+}
+
+bool X11GrabKeeper::StandsInForSdl() {
+  Dl_info sdl{};
+  if (!dladdr(reinterpret_cast<void*>(&SDL_Init), &sdl) || !sdl.dli_fname) return false;
+  for (const auto& [name, ours] : {std::pair{"XUngrabKeyboard", &XUngrabKeyboard},
+                                   std::pair{"XUngrabPointer", &XUngrabPointer}}) {
+    if (dlsym(RTLD_DEFAULT, name) != reinterpret_cast<void*>(ours)) return false;
+    Import import{sdl.dli_fname, name};
+    dl_iterate_phdr(&LookForImport, &import);
+    if (!import.Found) return false;
+  }
+  return true;
 }
 
 X11GrabKeeper::X11GrabKeeper(Display* display)

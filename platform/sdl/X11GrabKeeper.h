@@ -14,6 +14,11 @@
 // the keyboard and the pointer there.
 class X11GrabKeeper {
  public:
+  // Whether SDL's releases reach the keeper at all: only when SDL's library takes Xlib's
+  // release functions from the dynamic linker (SDL linked to Xlib, not loading it itself) and
+  // the program's own come first there. Otherwise the keeper can keep nothing.
+  static bool StandsInForSdl();
+
   explicit X11GrabKeeper(Display* display);
   ~X11GrabKeeper();
   X11GrabKeeper(const X11GrabKeeper&) = delete;

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "SdlKeyMap.h"
 #include "X11FullScreen.h"
+#include "X11GrabKeeper.h"
 #include "X11Monitors.h"
 #include "X11MotionHints.h"
 #include "X11Placement.h"
@@ -81,6 +83,14 @@ TX11Session::TX11Session() : own_(nullptr, XCloseDisplay) {
     throw ENoDisplay(unsuitable);
   }
   EndQuietlyWhenTheDisplayGoes();
+  // The guard's holds rest on the keeper: without it the desktop's own shortcuts get through
+  // for a moment after each of SDL's releases. Nothing to stop for, but not to pass in silence.
+  if (!X11GrabKeeper::StandsInForSdl()) {
+    std::fputs(
+        "pimbo: warning: this SDL takes Xlib's functions itself, so its releases of the keyboard "
+        "and the pointer cannot be held back; the desktop's shortcuts may get through at times\n",
+        stderr);
+  }
   // The X server's key events tell Alt from AltGr, which SDL's own key events do not.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }

@@ -55,6 +55,9 @@ TEST(X11GrabKeeper, SdlLettingGoKeepsTheHoldsUntilTheKeeperGoes) {
     const HeldBy kept = Held(x.display());
     EXPECT_TRUE(kept.Keyboard);
     EXPECT_TRUE(kept.Pointer);
+    // The program's start-up check, which warns when the keeper cannot stand in for SDL's
+    // releases, must agree with what was just seen.
+    EXPECT_TRUE(X11GrabKeeper::StandsInForSdl());
   }
   XSync(d, False);
   const HeldBy released = Held(x.display());
