@@ -63,10 +63,11 @@ struct X11EventFeed::State {
   }
   // Events wait here, and in Xlib's queue where nothing holds them: both count.
   bool Full() const { return Held.size() + std::size_t(Connection->qlen) >= ReadAhead; }
-  // Whether a read on `wire` is turned down, as it is while its feed is full.
-  static bool TurnedDown(xcb_connection_t* wire) {
+  // Whether a read on `wire` is turned down, as it is while its feed is full (a look for a
+  // reply: only while the feed holds).
+  static bool TurnedDown(xcb_connection_t* wire, bool reply = false) {
     State* state = PacedFor(wire);
-    if (!state || !state->Full()) return false;
+    if (!state || !state->Full() || (reply && !state->Holding)) return false;
     state->Refused = true;
     return true;
   }
@@ -126,11 +127,13 @@ extern "C" xcb_generic_event_t* xcb_poll_for_queued_event(xcb_connection_t* wire
 }
 
 // Looking for the answer to a request nobody waits for reads on as well, into xcb's own queue.
+// Only while the feed holds, when SDL looks only at what was read: Xlib's blocking wait for an
+// event (a window being shown) takes an answer that is not there yet for a broken connection.
 extern "C" int xcb_poll_for_reply64(xcb_connection_t* wire, std::uint64_t request, void** reply,
                                     xcb_generic_error_t** error) {
   using Poll = int (*)(xcb_connection_t*, std::uint64_t, void**, xcb_generic_error_t**);
   static const auto xcb = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "xcb_poll_for_reply64"));
-  if (X11EventFeed::State::TurnedDown(wire) || !xcb) {
+  if (X11EventFeed::State::TurnedDown(wire, true) || !xcb) {
     *reply = nullptr;
     if (error) *error = nullptr;
     return 0;
