@@ -23,6 +23,11 @@ constexpr unsigned long AllDesktops = 0xFFFFFFFFul;
 // Against a window that rises again each time it is covered, the toy keeps restoring itself
 // but no faster than this, so that neither program spins.
 constexpr std::size_t MaxRaisesPerSecond = 10;
+// A manager may drop a raise without a word: nothing is restacked, so no event comes back to
+// act on. After a raise the stacking is looked at again shortly, up to this many raises in a
+// second; after that only the next event brings the guard back, so a manager that refuses
+// every raise costs nothing while the toy is idle.
+constexpr std::size_t RaisesLookedAfterPerSecond = 4;
 constexpr std::uint32_t RetryMs = 20;
 
 Display* Xlib(void* display) { return static_cast<Display*>(display); }
@@ -438,7 +443,7 @@ bool X11Guard::KeepOnTop(const std::vector<SDL_Window*>& ownWindows) {
     // it only while one of them has the focus.
     if (managed) SendToWindowManager(o.Client, atoms_->ActiveWindowAtom, SourceIsUser, CurrentTime);
   }
-  return true;
+  return recentRaises_.size() >= RaisesLookedAfterPerSecond;
 }
 
 unsigned long X11Guard::TopLevelOf(unsigned long xwindow) {

@@ -15,7 +15,7 @@ class X11GrabKeeper;
 // holds the keyboard and the pointer (so the window manager's own key and mouse bindings never
 // start), stays mapped, full screen, on every desktop and above every other program's windows.
 // It acts on what the X server reports, never on a timer, except for a short retry while
-// another program still holds a grab.
+// another program still holds a grab, and a few looks at the stacking after it raised a window.
 class X11Guard {
  public:
   // Null when `window` is not an X11 window.
@@ -35,7 +35,8 @@ class X11Guard {
   // one (the program's other windows) and are raised again above it, in this order.
   void Enforce(const std::vector<SDL_Window*>& ownWindows);
   // Milliseconds until Enforce must run again although no event came, or 0: a grab another
-  // program holds for a moment, or restores slowed down against a window that keeps rising.
+  // program holds for a moment, a raise to look after, or restores slowed down against a
+  // window that keeps rising.
   std::uint32_t RetryDelayMs() const;
 
  private:

@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "PimboSession.h"
 // Xlib's macros last: they would break the headers above.
@@ -121,41 +123,75 @@ TEST(RobustnessE2e, DesktopShortcutsReachTheToyInsteadOfTakingTheChildAway) {
   EXPECT_TRUE(pimbo.X().IsRunning(pimbo.Pid()));
 }
 
-// Takes the toy's windows as a window manager does, through the test's own connection, and
-// maps none: as a manager that ends, misses the request, or hangs between taking a window and
-// mapping it.
-class ManagerThatShowsNothing {
+// A window manager of the test's own: its connection takes the root window's redirection, so
+// that what other programs ask for their windows comes to it as requests, which it answers
+// only as told. It shows windows or not, and carries out moves and restacks, save one it may
+// be told to drop without a word.
+class FakeWindowManager {
  public:
-  explicit ManagerThatShowsNothing(Display* display) : display_(display) { Manage(true); }
+  FakeWindowManager(Display* display, bool shows) : display_(display), shows_(shows) {
+    // A window may go before its request is answered, as with any window manager.
+    previous_ = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Manage(true);
+  }
+  ~FakeWindowManager() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+  }
+  FakeWindowManager(const FakeWindowManager&) = delete;
+  FakeWindowManager& operator=(const FakeWindowManager&) = delete;
   void Manage(bool manage) {
     XSelectInput(display_, DefaultRootWindow(display_),
                  manage ? SubstructureRedirectMask : NoEventMask);
     XSync(display_, False);
   }
-  // Whether a program asked for a window to be shown (each request is looked at once).
-  bool MapAsked() {
-    return XSession::WaitUntil(
-        [&] {
-          bool asked = false;
-          while (XPending(display_)) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            asked = asked || event.type == MapRequest;
-          }
-          return asked;
-        },
-        20s);
-  }
-  void ForgetRequests() {
-    XSync(display_, False);
+  // Answers what was asked since; whether a window was asked to be shown.
+  bool Answer() {
+    bool mapAsked = false;
     while (XPending(display_)) {
       XEvent event;
       XNextEvent(display_, &event);
+      if (event.type == MapRequest) {
+        mapAsked = true;
+        if (shows_) XMapWindow(display_, event.xmaprequest.window);
+      } else if (event.type == ConfigureRequest) {
+        Configure(event.xconfigurerequest);
+      }
     }
+    XSync(display_, False);
+    return mapAsked;
   }
+  bool MapAsked() {
+    return XSession::WaitUntil([&] { return Answer(); }, 20s);
+  }
+  // Drops the next restack asked for `window`.
+  void DropNextRestackOf(unsigned long window) { dropNextRestackOf_ = window; }
+  int RestacksDropped() const { return restacksDropped_; }
 
  private:
+  void Configure(const XConfigureRequestEvent& request) {
+    XWindowChanges changes{};
+    changes.x = request.x;
+    changes.y = request.y;
+    changes.width = request.width;
+    changes.height = request.height;
+    changes.border_width = request.border_width;
+    changes.sibling = request.above;
+    changes.stack_mode = request.detail;
+    if ((request.value_mask & CWStackMode) && request.window == dropNextRestackOf_) {
+      // Not even a word back: nothing changes, so the server tells no one.
+      dropNextRestackOf_ = 0;
+      ++restacksDropped_;
+      return;
+    }
+    XConfigureWindow(display_, request.window, unsigned(request.value_mask), &changes);
+  }
+
   Display* display_;
+  int (*previous_)(Display*, XErrorEvent*) = nullptr;
+  bool shows_;
+  unsigned long dropNextRestackOf_ = 0;
+  int restacksDropped_ = 0;
 };
 
 TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItFromEnding) {
@@ -177,14 +213,14 @@ TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItF
   };
   int status = -1;
 
-  ManagerThatShowsNothing manager(d);
+  FakeWindowManager manager(d, false);
   pid_t toy = x.Launch({PIMBO_BINARY});
   ASSERT_TRUE(manager.MapAsked()) << "the toy never asked for its window to be shown";
   kill(toy, SIGTERM);
   EXPECT_TRUE(x.WaitForExit(toy, 10s, &status)) << "waiting to be shown, the toy ignored SIGTERM";
   if (x.IsRunning(toy)) kill(toy, SIGKILL);
   // What the first run asked on its way out is not the second one's request.
-  manager.ForgetRequests();
+  manager.Answer();
 
   toy = x.Launch({PIMBO_BINARY});
   ASSERT_TRUE(manager.MapAsked()) << "the toy never asked for its window to be shown";
@@ -197,7 +233,7 @@ TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItF
 
 TEST(RobustnessE2e, AWindowManagerThatStaysButNeverShowsTheToyEndsItInOneLine) {
   XSession x(XSession::Options{});
-  ManagerThatShowsNothing manager(x.display());
+  FakeWindowManager manager(x.display(), false);
   // Only what the toy writes: the session's other programs share the file.
   std::ifstream log(x.StderrPath());
   log.seekg(0, std::ios::end);
@@ -210,6 +246,67 @@ TEST(RobustnessE2e, AWindowManagerThatStaysButNeverShowsTheToyEndsItInOneLine) {
   log.clear();
   outcome.stderrText.assign(std::istreambuf_iterator<char>(log), {});
   ExpectRefusedInOneLine(outcome, "window manager did not show");
+}
+
+TEST(RobustnessE2e, ARaiseTheWindowManagerDropsDoesNotLeaveTheToyCovered) {
+  XSession x(XSession::Options{});
+  Display* d = x.display();
+  const Window root = DefaultRootWindow(d);
+  FakeWindowManager manager(d, true);
+  // The shown windows, bottom to top.
+  auto shown = [&] {
+    std::vector<Window> windows;
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, root, &rootReturn, &parent, &children, &count)) return windows;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) {
+        windows.push_back(children[i]);
+      }
+    }
+    if (children) XFree(children);
+    return windows;
+  };
+  auto answeringUntil = [&](const std::function<bool()>& condition) {
+    return XSession::WaitUntil([&] { return manager.Answer(), condition(); }, 20s);
+  };
+  x.MovePointer(150, 600);
+  const pid_t toy = x.Launch({PIMBO_BINARY});
+  ASSERT_TRUE(answeringUntil([&] { return shown().size() == 2; })) << "the toy did not show";
+  Window toyWindow = 0;
+  for (const Window w : shown()) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(d, w, &a) && a.width == DisplayWidth(d, DefaultScreen(d))) {
+      toyWindow = w;
+    }
+  }
+  // Once the toy holds the keyboard (this test's own hold is refused), the first letter closes
+  // the intro window.
+  ASSERT_TRUE(answeringUntil([&] {
+    if (XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) {
+      return true;
+    }
+    XUngrabKeyboard(d, CurrentTime);
+    return false;
+  })) << "the toy did not hold the keyboard";
+  x.Tap("a");
+  ASSERT_TRUE(answeringUntil([&] { return shown().size() == 1; })) << "the intro stayed";
+  const unsigned long other = x.OpenWindow({200, 150, 800, 550}, clRed);
+  auto toyOnTop = [&] {
+    const auto windows = shown();
+    return !windows.empty() && windows.back() == toyWindow;
+  };
+  ASSERT_TRUE(answeringUntil(toyOnTop)) << "the toy did not come back above a window opened later";
+
+  manager.DropNextRestackOf(toyWindow);
+  XRaiseWindow(d, other);
+  XSync(d, False);
+  EXPECT_TRUE(answeringUntil(toyOnTop)) << "the toy stayed below once its raise was dropped";
+  EXPECT_EQ(manager.RestacksDropped(), 1);
+  kill(toy, SIGKILL);
+  int status = -1;
+  x.WaitForExit(toy, 10s, &status);
 }
 
 }  // namespace
