@@ -305,7 +305,13 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
 
   std::cout << manager.Name << ": slowest recovery " << slowest.count() << " ms (after "
             << slowestCase << ")\n";
-  if (only) return;
+  if (only) {
+    // A few cases alone say nothing of the README's rows, but a way out is still a failure.
+    for (const auto& [group, found] : escapes) {
+      for (const std::string& e : found) ADD_FAILURE() << group << ": " << e;
+    }
+    return;
+  }
   const auto readme = ReadmeTable();
   for (const std::string& group : groups) {
     const std::string measured = escapes.count(group) ? "**escapes**" : "held";
