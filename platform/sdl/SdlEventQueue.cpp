@@ -44,6 +44,11 @@ int SDLCALL TSdlBackend::Intercept(void* self, SDL_Event* event) {
   }
   if (event->type == SDL_SYSWMEVENT && IsX11Motion(*event->syswm.msg)) {
     backend.motionHinted_ = true;
+  } else if (event->type == SDL_SYSWMEVENT && backend.motionHinted_ &&
+             IsX11Input(*event->syswm.msg)) {
+    // Keys and buttons may make no event of the program's (a key SDL takes for a repeat),
+    // yet they show that the pointer's report is part of a backlog.
+    backend.inputAfterMotion_ = true;
   }
   backend.Translate(*event);
   // A wait for events ends when SDL's queue holds one: a single doorbell stands for all the
@@ -109,7 +114,7 @@ void TSdlBackend::FollowMotionHints() {
   // The look is a round trip, which reads all the server has sent before its answer: while a
   // backlog is read a piece at a time it waits until the end, where the pointer stopped.
   if (feed_ && feed_->Backlogged()) return;
-  motionHinted_ = false;
+  motionHinted_ = inputAfterMotion_ = false;
   // Looking at the pointer is what asks the server for the next report, so it is looked at
   // even when it has left the program's windows.
   SDL_Window* focus = SDL_GetMouseFocus();

@@ -39,5 +39,9 @@ void TSdlBackend::FinishRound() {
   RaiseDueWindows();
   if (!lookDue_) return;
   lookDue_ = false;
-  FollowMotionHints();
+  // Input that came while the picture was made is older than the pointer's place now: read
+  // first, it is handled first, and the look is made with it in the next round. Queued ahead of
+  // it, the look's move would be handled alone, as one long move across the screen.
+  if (pending_.empty()) TakeSdlEvents();
+  if (pending_.empty()) FollowMotionHints();
 }

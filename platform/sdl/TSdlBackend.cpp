@@ -354,8 +354,8 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
   FinishRound();
   if (pending_.empty()) TakeSdlEvents();
   // A motion report read among other input is part of a backlog: the pointer has gone on since,
-  // and where it is now is what this round must show. One read alone is shown first.
-  if (pending_.size() > 1) FollowMotionHints();
+  // and where it is now is what this round must show. One alone in its round is shown first.
+  if (pending_.size() + handedThisRound_ > 1 || inputAfterMotion_) FollowMotionHints();
   // Before the program handles what came, which may take a while (a repaint of the screen).
   if (!pending_.empty()) KeepGuard();
   // One change of the monitors comes as several reports: answered once they have all been read.
@@ -370,10 +370,12 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
     // The round's events are handled and its paint comes next: the look at the pointer waits
     // until that is out.
     lookDue_ = motionHinted_;
+    handedThisRound_ = 0;
     return false;
   }
   event = pending_.front();
   pending_.pop_front();
+  ++handedThisRound_;
   return true;
 }
 

@@ -115,6 +115,10 @@ class TSdlBackend : public TBackend {
   bool doorbellRung_ = false;
   bool motionHinted_ = false;
   bool lookDue_ = false;
+  // Whether a key or button came after the motion report that waits for a look.
+  bool inputAfterMotion_ = false;
+  // Events handed to the program since its last round ended.
+  std::size_t handedThisRound_ = 0;
   std::vector<TWindowHandle> raisesDue_;
   X11RaiseNews raiseNews_;
   std::set<TKeyCode> keysDown_;

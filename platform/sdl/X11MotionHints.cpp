@@ -54,6 +54,12 @@ bool IsX11Motion(const SDL_SysWMmsg& message) {
   return message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == MotionNotify;
 }
 
+bool IsX11Input(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11) return false;
+  const int type = message.msg.x11.event.type;
+  return type == KeyPress || type == KeyRelease || type == ButtonPress || type == ButtonRelease;
+}
+
 namespace {
 
 // Where the pointer is on the screen and in `window`; nothing when `window` is not an X window

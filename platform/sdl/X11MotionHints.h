@@ -26,6 +26,8 @@ std::optional<TPoint> X11GlobalPointer(SDL_Window* window);
 // elsewhere since (after a click at the screen's edge, the pointer back where SDL last saw it
 // left the sprite at the edge).
 bool IsX11Motion(const SDL_SysWMmsg& message);
+// Whether `message` reports a key or a button going down or up.
+bool IsX11Input(const SDL_SysWMmsg& message);
 // Looks at the pointer, which also asks for the next report: where it is in `window`, or
 // nothing when it is outside it (or `window` is not an X window).
 std::optional<TPoint> X11PointerIn(SDL_Window* window);
