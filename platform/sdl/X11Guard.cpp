@@ -24,10 +24,10 @@ constexpr unsigned long AllDesktops = 0xFFFFFFFFul;
 // but no faster than this, so that neither program spins.
 constexpr std::size_t MaxRaisesPerSecond = 10;
 // A manager may drop a raise without a word: nothing is restacked, so no event comes back to
-// act on. After a raise the stacking is looked at again shortly, up to this many raises in a
-// second; after that only the next event brings the guard back, so a manager that refuses
-// every raise costs nothing while the toy is idle.
-constexpr std::size_t RaisesLookedAfterPerSecond = 4;
+// act on. After a raise the stacking is looked at again shortly, for up to this many raises in
+// a row that did not put it right; after that only the next event brings the guard back, so a
+// manager that refuses every raise costs nothing while the toy is idle.
+constexpr std::size_t RaisesLookedAfter = 4;
 constexpr std::uint32_t RetryMs = 20;
 
 Display* Xlib(void* display) { return static_cast<Display*>(display); }
@@ -410,7 +410,10 @@ bool X11Guard::KeepOnTop(const std::vector<SDL_Window*>& ownWindows) {
       coveredByManaged = true;
     }
   }
-  if (intrudersAbove.empty() && !coveredByManaged && !ownBelow) return true;
+  if (intrudersAbove.empty() && !coveredByManaged && !ownBelow) {
+    raisesInARow_ = 0;
+    return true;
+  }
 
   const std::uint32_t now = Now();
   std::erase_if(recentRaises_, [&](std::uint32_t t) { return now - t >= 1000; });
@@ -443,7 +446,7 @@ bool X11Guard::KeepOnTop(const std::vector<SDL_Window*>& ownWindows) {
     // it only while one of them has the focus.
     if (managed) SendToWindowManager(o.Client, atoms_->ActiveWindowAtom, SourceIsUser, CurrentTime);
   }
-  return recentRaises_.size() >= RaisesLookedAfterPerSecond;
+  return ++raisesInARow_ > RaisesLookedAfter;
 }
 
 unsigned long X11Guard::TopLevelOf(unsigned long xwindow) {

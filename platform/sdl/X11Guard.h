@@ -67,6 +67,8 @@ class X11Guard {
   // The desktop the window was on when the manager was last asked to show it on every one.
   unsigned long everywhereAskedOn_ = 0xFFFFFFFFul;
   std::vector<std::uint32_t> recentRaises_;
+  // Raises made since the stacking was last found right.
+  std::size_t raisesInARow_ = 0;
 };
 
 // Marks a window, before it is first shown, to be shown full screen, above the others and on
