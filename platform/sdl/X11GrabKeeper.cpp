@@ -52,55 +52,36 @@ int LookForImport(dl_phdr_info* object, std::size_t, void* data) {
   const ElfW(Addr) base = object->dlpi_addr;
   // The loader may have made the dynamic table's addresses absolute already, or not.
   auto at = [base](ElfW(Addr) address) { return address < base ? address + base : address; };
+  // A table of relocations, found through the dynamic table's tags for its start and size.
   struct Table {
+    ElfW(Sxword) StartTag, SizeTag;
+    std::size_t EntrySize = 0;
     ElfW(Addr) Start = 0;
-    std::size_t Size = 0, EntrySize = 0;
+    std::size_t Size = 0;
   };
   for (int i = 0; i < object->dlpi_phnum; ++i) {
     const ElfW(Phdr)& header = object->dlpi_phdr[i];
     if (header.p_type != PT_DYNAMIC) continue;
     const ElfW(Sym)* symbols = nullptr;
     const char* names = nullptr;
-    Table rela{0, 0, sizeof(ElfW(Rela))}, rel{0, 0, sizeof(ElfW(Rel))}, calls;
-    ElfW(Sxword) callsKind = DT_RELA;
+    // The calls' table holds entries of either kind, which another tag tells.
+    Table tables[] = {{DT_RELA, DT_RELASZ, sizeof(ElfW(Rela))},
+                      {DT_REL, DT_RELSZ, sizeof(ElfW(Rel))},
+                      {DT_JMPREL, DT_PLTRELSZ, sizeof(ElfW(Rela))}};
+    Table& calls = tables[2];
     for (auto* d = reinterpret_cast<const ElfW(Dyn)*>(base + header.p_vaddr); d->d_tag != DT_NULL;
          ++d) {
       const ElfW(Addr) value = d->d_un.d_ptr;
-      switch (d->d_tag) {
-        case DT_SYMTAB:
-          symbols = reinterpret_cast<const ElfW(Sym)*>(at(value));
-          break;
-        case DT_STRTAB:
-          names = reinterpret_cast<const char*>(at(value));
-          break;
-        case DT_RELA:
-          rela.Start = at(value);
-          break;
-        case DT_RELASZ:
-          rela.Size = value;
-          break;
-        case DT_REL:
-          rel.Start = at(value);
-          break;
-        case DT_RELSZ:
-          rel.Size = value;
-          break;
-        case DT_JMPREL:
-          calls.Start = at(value);
-          break;
-        case DT_PLTRELSZ:
-          calls.Size = value;
-          break;
-        case DT_PLTREL:
-          callsKind = ElfW(Sxword)(value);
-          break;
-        default:
-          break;
+      if (d->d_tag == DT_SYMTAB) symbols = reinterpret_cast<const ElfW(Sym)*>(at(value));
+      if (d->d_tag == DT_STRTAB) names = reinterpret_cast<const char*>(at(value));
+      if (d->d_tag == DT_PLTREL && value == DT_REL) calls.EntrySize = sizeof(ElfW(Rel));
+      for (Table& table : tables) {
+        if (d->d_tag == table.StartTag) table.Start = at(value);
+        if (d->d_tag == table.SizeTag) table.Size = value;
       }
     }
-    calls.EntrySize = callsKind == DT_REL ? sizeof(ElfW(Rel)) : sizeof(ElfW(Rela));
     if (!symbols || !names) return 1;
-    for (const Table& table : {rela, rel, calls}) {
+    for (const Table& table : tables) {
       for (std::size_t n = 0; table.Start && n < table.Size / table.EntrySize; ++n) {
         // Both kinds of entry start with the place and the symbol's index.
         const auto* entry = reinterpret_cast<const ElfW(Rel)*>(table.Start + n * table.EntrySize);
