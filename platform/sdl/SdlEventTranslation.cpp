@@ -151,7 +151,10 @@ void TSdlBackend::TranslateMouseButton(const SDL_MouseButtonEvent& button) {
 
 void TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& window) {
   const TWindowHandle handle = HandleOf(window.windowID);
-  if (!handle) return;
+  // A window manager offers the focus with every activation, the answer to the intro's
+  // once-a-second raise included. The offer changes nothing by itself: judging the focus and
+  // taking both holds again after it cost a pointer move that much more every second.
+  if (!handle || window.event == SDL_WINDOWEVENT_TAKE_FOCUS) return;
   windowEventsSeen_ = true;
   switch (window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
