@@ -39,6 +39,9 @@ class TSoakInput {
   }
 
   std::uint64_t Actions() const { return actions_; }
+  // Whether the screen should still show stamps: a press of a stamping button came after the
+  // last Escape (a run may well end on an Escape, which wipes them all).
+  bool LeftStamps() const { return leftStamps_; }
 
  private:
   bool Held(const std::string& key) const {
@@ -61,6 +64,7 @@ class TSoakInput {
     const std::string& key = Keys[random_.Below(std::uint32_t(Keys.size()))];
     if (key == "F4" && (Held("Alt_L") || Held("Alt_R"))) return;
     x_.Tap(key);
+    if (key == "Escape") leftStamps_ = false;
   }
 
   void ToggleModifier() {
@@ -92,11 +96,13 @@ class TSoakInput {
     if (dragging_ && button == 1) button = 3;
     x_.Click(button);
     if (random_.OneIn(5)) x_.Click(button);
+    if (button <= 3) leftStamps_ = true;
   }
 
   void ToggleDrag() {
     dragging_ = !dragging_;
     x_.Button(1, dragging_);
+    if (dragging_) leftStamps_ = true;
   }
 
   XSession& x_;
@@ -105,5 +111,6 @@ class TSoakInput {
   TPoint pointer_;
   std::vector<std::string> heldKeys_;
   bool dragging_ = false;
+  bool leftStamps_ = false;
   std::uint64_t actions_ = 0;
 };
