@@ -55,7 +55,9 @@ void PointerBurst(benchmark::State& state) {
     state.ResumeTiming();
     toy.Pump();
     copies += presents.size();
-    for (const TRect& r : presents) pixels += double(r.Width()) * r.Height();
+    for (const std::vector<TRect>& areas : presents) {
+      for (const TRect& r : areas) pixels += double(r.Width()) * r.Height();
+    }
   }
   state.counters["presents_per_burst"] =
       benchmark::Counter(double(copies), benchmark::Counter::kAvgIterations);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,11 @@ class TBackend {
   virtual TSize ClientSize(TWindowHandle window) = 0;
   virtual TPoint ClientOrigin(TWindowHandle window) = 0;
   virtual void SetWindowIcon(TWindowHandle window, const TRgbaImage& icon) = 0;
-  // Puts `area` of `pixels` (a client-sized frame) on the screen in one copy, or with no copy
-  // at all when `pixels` are the window's own (WindowPixels).
-  virtual void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) = 0;
+  // Puts `areas` of `pixels` (a client-sized frame) on the screen together, waiting at most
+  // once for the system to take them: in one copy each, or with no copy at all when `pixels`
+  // are the window's own (WindowPixels).
+  virtual void Present(TWindowHandle window, const TBitmap& pixels,
+                       std::span<const TRect> areas) = 0;
   // The window's own pixels, when the system keeps them in the toolkit's format and lets the
   // program draw into them; none otherwise. They stay valid until the window is destroyed or
   // this is asked again (a resized window gets new ones).

@@ -5,39 +5,14 @@
 
 #include "TApplication.h"
 #include "TScreen.h"
+#include "graphics/ChangedAreas.h"
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
-
-namespace {
-
-std::int64_t Area(const TRect& r) { return std::int64_t(r.Width()) * r.Height(); }
-
-// Areas to draw or present one by one. Two of them become one where the rectangle covering
-// both is cheaper than a second paint and copy: when it is at most twice their size together,
-// as with overlapping or nearby areas. Far apart ones stay apart, so that what lies between
-// them costs nothing.
-std::vector<TRect> SeparateAreas(std::vector<TRect> areas) {
-  std::erase_if(areas, [](const TRect& r) { return r.IsEmpty(); });
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (std::size_t i = 0; i < areas.size() && !merged; ++i) {
-      for (std::size_t j = i + 1; j < areas.size() && !merged; ++j) {
-        const TRect both = areas[i].United(areas[j]);
-        if (Area(both) > 2 * (Area(areas[i]) + Area(areas[j]))) continue;
-        areas[i] = both;
-        areas.erase(areas.begin() + std::ptrdiff_t(j));
-        merged = true;
-      }
-    }
-  }
-  return areas;
-}
-
-}  // namespace
 
 TForm::TForm(TComponent* owner)
     : TControl(owner), application_(TComponent::Application()), surface_(new TBitmap) {
   visible_ = false;
+  surface_->Canvas()->SetCopiesCountChangesOnly(true);
   if (application_) application_->RegisterForm(TBadge<TForm>{}, this);
 }
 
@@ -99,6 +74,7 @@ void TForm::Show() {
   HandleNeeded();
   if (!visible_) {
     visible_ = true;
+    unshown_ = ClientRect();
     Backend().ShowWindow(handle_, true);
     if (HoldsKeyboard) Backend().HoldKeyboard(handle_);
     application_->KeepInputFocus(TBadge<TForm>{});
@@ -171,9 +147,10 @@ bool TForm::FollowWindowPixels() {
   } else {
     surface_->SetSize(Width(), Height());
   }
-  // Whatever the new pixels hold is not the form's picture: nothing to show until it is painted.
+  // Whatever the new pixels hold is not the form's picture: nothing to show until it is painted,
+  // and then all of it, even where the paint finds the pixels already right.
   surface_->Canvas()->TakeChangedRect();
-  drawnApart_.clear();
+  unshown_ = ClientRect();
   Invalidate();
   return fits;
 }
@@ -181,6 +158,7 @@ bool TForm::FollowWindowPixels() {
 void TForm::WindowResized(int width, int height) {
   if (width == Width() && height == Height()) return;
   SetBounds(Left(), Top(), width, height);
+  unshown_ = ClientRect();
   Invalidate();
   if (OnResize) OnResize(this);
 }
@@ -191,12 +169,7 @@ void TForm::PaintUpdate() {
   const std::vector<TRect> areas = UpdateAreas();
   const TRect erase = erase_;
   update_ = moving_ = erase_ = TRect{};
-  for (std::size_t i = 0; i < areas.size(); ++i) {
-    // Each area goes to the screen on its own; what was drawn before the paint goes with the
-    // first.
-    if (i > 0) drawnApart_.push_back(Canvas()->TakeChangedRect());
-    PaintArea(areas[i], erase.Intersected(areas[i]));
-  }
+  for (const TRect& area : areas) PaintArea(area, erase.Intersected(area));
 }
 
 void TForm::PaintArea(const TRect& area, const TRect& erase) {
@@ -219,13 +192,12 @@ void TForm::PaintArea(const TRect& area, const TRect& erase) {
 
 void TForm::PresentSurface() {
   FollowWindowPixels();
-  std::vector<TRect> changed = std::move(drawnApart_);
-  drawnApart_.clear();
-  changed.push_back(Canvas()->TakeChangedRect());
+  std::vector<TRect> changed = Canvas()->TakeChangedAreas();
   if (!visible_ || !handle_) return;
-  for (const TRect& area : SeparateAreas(std::move(changed))) {
-    Backend().Present(handle_, *surface_, area);
-  }
+  changed.push_back(unshown_.Intersected(ClientRect()));
+  unshown_ = {};
+  changed = SeparateAreas(std::move(changed));
+  if (!changed.empty()) Backend().Present(handle_, *surface_, changed);
 }
 
 void TForm::DispatchKeyDown(TKeyCode key, TShiftState shift) {
@@ -265,6 +237,7 @@ void TForm::Dispatch(TBadge<TApplication>, const TBackendEvent& event) {
       WindowResized(event.Width, event.Height);
       break;
     case TBackendEventKind::Exposed:
+      unshown_ = ClientRect();
       Invalidate();
       break;
     case TBackendEventKind::CloseRequest:

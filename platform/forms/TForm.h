@@ -22,11 +22,14 @@ class TScreen;
 // - the update area (UpdateAreas): what the next paint must draw, grown by InvalidateRect and
 //   served once per turn of the message loop; a moving thing's area (InvalidateMovingRect) is
 //   kept apart from it, so that what lies between the two is neither drawn nor presented;
-// - the changed area (the canvas's TakeChangedRect): what was actually drawn on the form's
+// - the changed areas (the canvas's TakeChangedAreas): what was actually drawn on the form's
 //   pixels since they were last presented, by a paint or by drawing outside one (Refresh,
-//   a handler that draws straight on Canvas).
-// Only the changed area goes to the screen, so the cost of presenting follows what the toy
-// drew, not what it invalidated, and drawing outside a paint is never lost.
+//   a handler that draws straight on Canvas). A copy onto the canvas counts only the pixels it
+//   really changed, so a paint that redraws a wide area to move a small thing across it
+//   changes only where the thing was and is.
+// Only the changed areas go to the screen, all in one present, so the cost of presenting
+// follows what the toy changed, not what it invalidated, and drawing outside a paint is never
+// lost.
 //
 // Where the back end lends a shown window's own pixels, the canvas draws straight into them:
 // presenting is then no copy, and the form keeps no window-sized buffer of its own. When they
@@ -133,6 +136,7 @@ class TForm : public TControl {
   TRect update_;
   TRect moving_;
   TRect erase_;
-  // What earlier areas of this turn's paint drew, each to be presented on its own.
-  std::vector<TRect> drawnApart_;
+  // What the screen lost of the window (shown, exposed, resized, new pixels): presented with the
+  // next changes whatever the paint finds, since the canvas counts only pixels it changed.
+  TRect unshown_;
 };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -50,6 +51,30 @@ void CopyBlock(TBitmap& target, const TRect& dest, const TBitmap& source, int sx
   }
 }
 
+// Copies `width` pixels of `from` onto `to` where they differ, and calls changed(left, right)
+// for each run of pixels that differed (runs closer than a few pixels count as one). Whole
+// blocks of equal pixels are passed over by memcmp, which is as fast as the copy it replaces.
+template <class OnChange>
+void CopyRowChanges(TPixel* to, const TPixel* from, int width, OnChange changed) {
+  constexpr int Block = 16, Gap = 32;
+  int runLeft = 0, runRight = -1;
+  for (int x = 0; x < width; x += Block) {
+    const int n = std::min(Block, width - x);
+    if (std::memcmp(to + x, from + x, std::size_t(n) * sizeof(TPixel)) == 0) continue;
+    int first = x, last = x + n - 1;
+    while (to[first] == from[first]) ++first;
+    while (to[last] == from[last]) --last;
+    std::memcpy(to + first, from + first, std::size_t(last - first + 1) * sizeof(TPixel));
+    if (runRight >= 0 && first - runRight > Gap) {
+      changed(runLeft, runRight);
+      runRight = -1;
+    }
+    if (runRight < 0) runLeft = first;
+    runRight = last + 1;
+  }
+  if (runRight >= 0) changed(runLeft, runRight);
+}
+
 // Nearest neighbour: destination index i of `destLength` samples the centre of source index
 // ((2i + 1) * sourceLength) / (2 * destLength).
 int Sample(int i, int sourceLength, int destLength) {
@@ -84,13 +109,30 @@ void StretchBlock(TBitmap& target, const TRect& dest, const TRect& visible, cons
 
 }  // namespace
 
+void TCanvas::CopyOnto(const TRect& dest, const TBitmap& source, int sx, int sy,
+                       std::optional<TPixel> key) {
+  if (!copiesCountChangesOnly_ || key || &source == &target_) {
+    CopyBlock(target_, dest, source, sx, sy, key);
+    Touch(dest);
+    return;
+  }
+  Verify(LiesWithin(dest, raster::Bounds(target_)));
+  Verify(LiesWithin(TRect{sx, sy, sx + dest.Width(), sy + dest.Height()}, raster::Bounds(source)));
+  for (int k = 0; k < dest.Height(); ++k) {
+    const int y = dest.Top + k;
+    CopyRowChanges(target_.ScanLine(y) + dest.Left, source.ScanLine(sy + k) + sx, dest.Width(),
+                   [&](int left, int right) {
+                     Touch({dest.Left + left, y, dest.Left + right, y + 1});
+                   });
+  }
+}
+
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
   x = raster::ClampCoord(x);
   y = raster::ClampCoord(y);
   const TRect dest = TRect{x, y, x + source.Width(), y + source.Height()}.Intersected(clip_);
   if (dest.IsEmpty()) return;
-  CopyBlock(target_, dest, source, dest.Left - x, dest.Top - y, TransparentKey(source));
-  Touch(dest);
+  CopyOnto(dest, source, dest.Left - x, dest.Top - y, TransparentKey(source));
 }
 
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
@@ -126,6 +168,5 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
       TRect{inSource.Left + dx, inSource.Top + dy, inSource.Right + dx, inSource.Bottom + dy}
           .Intersected(clip_);
   if (to.IsEmpty()) return;
-  CopyBlock(target_, to, from, to.Left - dx, to.Top - dy, std::nullopt);
-  Touch(to);
+  CopyOnto(to, from, to.Left - dx, to.Top - dy, std::nullopt);
 }

@@ -15,7 +15,8 @@ TCanvas::~TCanvas() = default;
 void TCanvas::TargetResized() {
   const TRect bounds = raster::Bounds(target_);
   clip_ = clipNarrowed_ ? clipRequest_.Intersected(bounds) : bounds;
-  changed_ = bounds;
+  changed_.Take();
+  changed_.Add(bounds);
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
@@ -30,8 +31,8 @@ void TCanvas::ResetClipRect() {
 }
 
 TRect TCanvas::TakeChangedRect() {
-  const TRect r = changed_;
-  changed_ = {};
+  const TRect r = changed_.Bounds();
+  changed_.Take();
   return r;
 }
 

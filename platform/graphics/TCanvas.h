@@ -2,8 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
+#include "ChangedAreas.h"
 #include "TColor.h"
 #include "TGraphicsObjects.h"
 #include "Types.h"
@@ -74,6 +77,13 @@ class TCanvas {
 
   // The bounding box of every pixel drawn since the last call, then forgets it.
   TRect TakeChangedRect();
+  // The same as a few rectangles, far apart drawings apart, then forgets them.
+  std::vector<TRect> TakeChangedAreas() { return changed_.Take(); }
+  // For a canvas whose pixels are shown: an opaque copy onto it of a block of the same size
+  // (Draw, CopyRect) compares as it copies, and counts as drawn only the pixels it really
+  // changed, so that repainting a wide area to move a small thing across it shows again only
+  // where the thing was and is.
+  void SetCopiesCountChangesOnly(bool on) { copiesCountChangesOnly_ = on; }
 
   TBitmap& Target() { return target_; }
   const TBitmap& Target() const { return target_; }
@@ -81,7 +91,11 @@ class TCanvas {
  private:
   friend class TBitmap;
   void TargetResized();
-  void Touch(const TRect& r) { changed_ = changed_.United(r); }
+  void Touch(const TRect& r) { changed_.Add(r); }
+  // Copies the block of `dest`'s size at (sx, sy) of `source` onto `dest` and counts what it
+  // drew, opaque or keyed by `key`.
+  void CopyOnto(const TRect& dest, const TBitmap& source, int sx, int sy,
+                std::optional<TPixel> key);
   TFontHandle& FontHandle();
 
   TBitmap& target_;
@@ -90,7 +104,8 @@ class TCanvas {
   bool clipNarrowed_ = false;
   // What SetClipRect asked for, so the clip can follow the bitmap when it is resized.
   TRect clipRequest_;
-  TRect changed_;
+  TChangedAreas changed_;
+  bool copiesCountChangesOnly_ = false;
   std::unique_ptr<TFontHandle> fontHandle_;
   std::unique_ptr<TFontRequest> fontHandleRequest_;
 };

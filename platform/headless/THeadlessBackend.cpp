@@ -132,11 +132,12 @@ TPoint THeadlessBackend::ClientOrigin(TWindowHandle handle) {
   return window ? window->Origin : TPoint{};
 }
 
-void THeadlessBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) {
+void THeadlessBackend::Present(TWindowHandle handle, const TBitmap& pixels,
+                               std::span<const TRect> areas) {
   Window* window = FindWindow(handle);
   if (!window) return;
-  window->Presents.push_back(area);
-  window->Pixels.Canvas()->CopyRect(area, *pixels.Canvas(), area);
+  window->Presents.emplace_back(areas.begin(), areas.end());
+  for (const TRect& area : areas) window->Pixels.Canvas()->CopyRect(area, *pixels.Canvas(), area);
 }
 
 bool THeadlessBackend::PollEvent(TBackendEvent& event) {

@@ -22,7 +22,8 @@ class THeadlessBackend : public TBackend {
     TPoint Origin;
     // What the screen shows of this window: every Present copies into it.
     TBitmap Pixels;
-    std::vector<TRect> Presents;
+    // The areas of each Present, one entry per call.
+    std::vector<std::vector<TRect>> Presents;
     int Raises = 0;
   };
 
@@ -63,7 +64,7 @@ class THeadlessBackend : public TBackend {
   TSize ClientSize(TWindowHandle window) override;
   TPoint ClientOrigin(TWindowHandle window) override;
   void SetWindowIcon(TWindowHandle, const TRgbaImage&) override {}
-  void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) override;
+  void Present(TWindowHandle window, const TBitmap& pixels, std::span<const TRect> areas) override;
   bool PollEvent(TBackendEvent& event) override;
   // Nothing can arrive while nobody pushes events: time simply moves on to the timeout.
   void WaitEvent(std::uint32_t timeoutMs) override;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,9 @@ class TDisplaySession {
   // A window of the program's has just been created, or is about to be destroyed.
   virtual void WindowCreated(SDL_Window* window) = 0;
   virtual void WindowDestroyed(SDL_Window*) {}
-  // Shows the toolkit's `pixels` in `area` of `window`, where the server needs a way of its own;
-  // false where SDL's window surface does.
-  virtual bool Present(SDL_Window*, const TBitmap&, const TRect&) { return false; }
+  // Shows the toolkit's `pixels` in `areas` of `window`, where the server needs a way of its
+  // own; false where SDL's window surface does.
+  virtual bool Present(SDL_Window*, const TBitmap&, std::span<const TRect>) { return false; }
   // Whether a window kept above its owner may only appear once the owner is shown: shown
   // before, it would appear for a moment as a window of its own.
   virtual bool ShowsOwnedOnlyWithOwner() const { return false; }

@@ -299,6 +299,31 @@ bool InToolkitFormat(const SDL_Surface& surface) {
          surface.format->Gmask == 0xFF00 && surface.format->Bmask == 0xFF;
 }
 
+// Where the canvas did not draw straight into the window's own pixels.
+void CopyToSurface(const TBitmap& pixels, std::span<const SDL_Rect> rects, SDL_Surface& surface) {
+  if (InToolkitFormat(surface)) {
+    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+    for (const SDL_Rect& r : rects) {
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = static_cast<Uint8*>(surface.pixels) + std::size_t(y) * surface.pitch;
+        std::memcpy(row + std::size_t(r.x) * 4, pixels.ScanLine(y) + r.x, std::size_t(r.w) * 4);
+      }
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return;
+  }
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<TPixel*>(pixels.ScanLine(0)), pixels.Width(), pixels.Height(), 32,
+      pixels.Width() * 4, SDL_PIXELFORMAT_RGB888);
+  if (!source) return;
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect from = r;
+    SDL_Rect to = r;
+    SDL_BlitSurface(source, &from, &surface, &to);
+  }
+  SDL_FreeSurface(source);
+}
+
 }  // namespace
 
 TWindowPixels TSdlBackend::WindowPixels(TWindowHandle handle) {
@@ -318,36 +343,22 @@ TWindowPixels TSdlBackend::WindowPixels(TWindowHandle handle) {
   return {static_cast<TPixel*>(surface->pixels), surface->w, surface->h, !lentBefore};
 }
 
-void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) {
+void TSdlBackend::Present(TWindowHandle handle, const TBitmap& pixels,
+                          std::span<const TRect> areas) {
   SDL_Window* sdl = SdlWindow(handle);
-  if (!sdl || session_->Present(sdl, pixels, area)) return;
+  if (!sdl || session_->Present(sdl, pixels, areas)) return;
   SDL_Surface* surface = SDL_GetWindowSurface(sdl);
   if (!surface) return;
-  const TRect r = area.Intersected({0, 0, pixels.Width(), pixels.Height()})
-                      .Intersected({0, 0, surface->w, surface->h});
-  if (r.IsEmpty()) return;
-  const SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
-  if (pixels.ForeignPixels() == surface->pixels) {
-    // Drawn straight into the window's own pixels: there is nothing to copy.
-  } else if (InToolkitFormat(*surface)) {
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    for (int y = r.Top; y < r.Bottom; ++y) {
-      auto* row = static_cast<Uint8*>(surface->pixels) + std::size_t(y) * surface->pitch;
-      std::memcpy(row + std::size_t(r.Left) * 4, pixels.ScanLine(y) + r.Left,
-                  std::size_t(r.Width()) * 4);
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  } else {
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<TPixel*>(pixels.ScanLine(0)), pixels.Width(), pixels.Height(), 32,
-        pixels.Width() * 4, SDL_PIXELFORMAT_RGB888);
-    if (!source) return;
-    SDL_Rect from = rect;
-    SDL_Rect to = rect;
-    SDL_BlitSurface(source, &from, surface, &to);
-    SDL_FreeSurface(source);
+  std::vector<SDL_Rect> rects;
+  for (const TRect& area : areas) {
+    const TRect r = area.Intersected({0, 0, pixels.Width(), pixels.Height()})
+                        .Intersected({0, 0, surface->w, surface->h});
+    if (!r.IsEmpty()) rects.push_back({r.Left, r.Top, r.Width(), r.Height()});
   }
-  SDL_UpdateWindowSurfaceRects(sdl, &rect, 1);
+  if (rects.empty()) return;
+  if (pixels.ForeignPixels() != surface->pixels) CopyToSurface(pixels, rects, *surface);
+  // Every area in one update: SDL waits for the server once per update, not per area.
+  SDL_UpdateWindowSurfaceRects(sdl, rects.data(), int(rects.size()));
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {

@@ -36,7 +36,7 @@ class TSdlBackend : public TBackend {
   TSize ClientSize(TWindowHandle window) override;
   TPoint ClientOrigin(TWindowHandle window) override;
   void SetWindowIcon(TWindowHandle window, const TRgbaImage& icon) override;
-  void Present(TWindowHandle window, const TBitmap& pixels, const TRect& area) override;
+  void Present(TWindowHandle window, const TBitmap& pixels, std::span<const TRect> areas) override;
   TWindowPixels WindowPixels(TWindowHandle window) override;
   bool PollEvent(TBackendEvent& event) override;
   void WaitEvent(std::uint32_t timeoutMs) override;

@@ -20,7 +20,8 @@ void TWaylandFrames::Forget(SDL_Window* window) {
   frames_.erase(it);
 }
 
-bool TWaylandFrames::Present(SDL_Window* window, const TBitmap& pixels, const TRect& area) {
+bool TWaylandFrames::Present(SDL_Window* window, const TBitmap& pixels,
+                             std::span<const TRect> areas) {
   // A buffer on a surface the compositor has not yet been told the role of is an error there;
   // the window is painted whole when it is shown.
   if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) return true;
@@ -34,7 +35,7 @@ bool TWaylandFrames::Present(SDL_Window* window, const TBitmap& pixels, const TR
   }
   TSize size;
   SDL_GetRendererOutputSize(frame.Renderer, &size.cx, &size.cy);
-  TRect changed = area;
+  const TRect whole{0, 0, size.cx, size.cy};
   if (!frame.Texture || size.cx != frame.Size.cx || size.cy != frame.Size.cy) {
     if (frame.Texture) SDL_DestroyTexture(frame.Texture);
     // The toolkit's pixels are 0x00RRGGBB words, SDL's RGB888.
@@ -43,14 +44,19 @@ bool TWaylandFrames::Present(SDL_Window* window, const TBitmap& pixels, const TR
     frame.Size = size;
     if (!frame.Texture) return true;
     // A new texture holds nothing yet.
-    changed = {0, 0, size.cx, size.cy};
+    areas = std::span(&whole, 1);
   }
-  const TRect r = changed.Intersected({0, 0, pixels.Width(), pixels.Height()})
-                      .Intersected({0, 0, size.cx, size.cy});
-  if (r.IsEmpty()) return true;
-  const SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
-  SDL_UpdateTexture(frame.Texture, &rect, pixels.ScanLine(r.Top) + r.Left, pixels.Width() * 4);
-  // The compositor keeps no earlier frame for the program to draw over: each one is whole.
+  bool updated = false;
+  for (const TRect& area : areas) {
+    const TRect r = area.Intersected({0, 0, pixels.Width(), pixels.Height()}).Intersected(whole);
+    if (r.IsEmpty()) continue;
+    const SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
+    SDL_UpdateTexture(frame.Texture, &rect, pixels.ScanLine(r.Top) + r.Left, pixels.Width() * 4);
+    updated = true;
+  }
+  if (!updated) return true;
+  // The compositor keeps no earlier frame for the program to draw over: each one is whole, and
+  // one frame carries every area.
   SDL_RenderCopy(frame.Renderer, frame.Texture, nullptr, nullptr);
   SDL_RenderPresent(frame.Renderer);
   return true;

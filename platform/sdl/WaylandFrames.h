@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <span>
 
 #include "graphics/Types.h"
 
@@ -21,7 +22,7 @@ class TWaylandFrames {
   TWaylandFrames& operator=(const TWaylandFrames&) = delete;
 
   // False when the window cannot be drawn this way (no renderer for it).
-  bool Present(SDL_Window* window, const TBitmap& pixels, const TRect& area);
+  bool Present(SDL_Window* window, const TBitmap& pixels, std::span<const TRect> areas);
   // Before `window` is destroyed.
   void Forget(SDL_Window* window);
 

@@ -47,8 +47,9 @@ Uint32 TWaylandSession::ExtraWindowFlags() const {
 
 void TWaylandSession::WindowDestroyed(SDL_Window* window) { frames_->Forget(window); }
 
-bool TWaylandSession::Present(SDL_Window* window, const TBitmap& pixels, const TRect& area) {
-  return frames_->Present(window, pixels, area);
+bool TWaylandSession::Present(SDL_Window* window, const TBitmap& pixels,
+                              std::span<const TRect> areas) {
+  return frames_->Present(window, pixels, areas);
 }
 
 void TWaylandSession::WindowCreated(SDL_Window* window) {

@@ -27,7 +27,7 @@ class TWaylandSession : public TDisplaySession {
   Uint32 ExtraWindowFlags() const override;
   void WindowCreated(SDL_Window* window) override;
   void WindowDestroyed(SDL_Window* window) override;
-  bool Present(SDL_Window* window, const TBitmap& pixels, const TRect& area) override;
+  bool Present(SDL_Window* window, const TBitmap& pixels, std::span<const TRect> areas) override;
   // A child window the compositor first sees without its parent is placed like any other.
   bool ShowsOwnedOnlyWithOwner() const override { return true; }
   // Full screen is honoured by every compositor: nothing to add.

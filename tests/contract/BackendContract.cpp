@@ -174,15 +174,22 @@ void BackendContract::ExpectOnlyTheAreaPresented(TWindowHandle window, const TRe
     return Probe().ScreenPixel({bounds.Left + x, bounds.Top + y});
   };
   Fill(frame, clRed);
-  Backend().Present(window, frame, {0, 0, frame.Width(), frame.Height()});
+  const TRect whole{0, 0, frame.Width(), frame.Height()};
+  Backend().Present(window, frame, {&whole, 1});
   ASSERT_TRUE(Eventually([&] { return screenAt(0, 0) == clRed && screenAt(199, 149) == clRed; }));
 
-  // Drawn everywhere, presented in part.
+  // Drawn everywhere, presented in two areas at once.
   Fill(frame, clBlue);
-  const TRect area{10, 20, 60, 50};
-  Backend().Present(window, frame, area);
-  EXPECT_TRUE(Eventually([&] { return screenAt(10, 20) == clBlue && screenAt(59, 49) == clBlue; }));
-  const struct { int x, y; } outside[] = {{9, 20}, {60, 20}, {10, 19}, {10, 50}, {59, 50}, {0, 0}};
+  const TRect areas[] = {{10, 20, 60, 50}, {150, 100, 200, 150}};
+  Backend().Present(window, frame, areas);
+  EXPECT_TRUE(Eventually([&] {
+    return screenAt(10, 20) == clBlue && screenAt(59, 49) == clBlue &&
+           screenAt(150, 100) == clBlue && screenAt(199, 149) == clBlue;
+  }));
+  const struct {
+    int x, y;
+  } outside[] = {{9, 20}, {60, 20},  {10, 19},   {10, 50},  {59, 50},
+                 {0, 0},  {100, 80}, {149, 100}, {150, 99}, {199, 0}};
   for (const auto& at : outside) {
     EXPECT_EQ(screenAt(at.x, at.y), clRed) << at.x << "," << at.y;
   }
@@ -197,7 +204,8 @@ TEST_P(BackendContract, PresentingPutsExactlyTheAreaOnTheScreen) {
 
   // An area beyond the window is cut to it.
   Fill(frame, clLime);
-  Backend().Present(window, frame, {-20, -20, 400, 400});
+  const TRect beyond{-20, -20, 400, 400};
+  Backend().Present(window, frame, {&beyond, 1});
   EXPECT_TRUE(Eventually([&] {
     return Probe().ScreenPixel({bounds.Left, bounds.Top}) == clLime &&
            Probe().ScreenPixel({bounds.Right - 1, bounds.Bottom - 1}) == clLime;

@@ -70,8 +70,8 @@ class BackendContract : public testing::TestWithParam<TBackendFactory> {
   void Fill(TBitmap& frame, TColor color);
   // Creates a window at `bounds` and shows it.
   TWindowHandle ShowAt(const std::string& caption, const TRect& bounds);
-  // Presents `frame` (200 x 150, in the window at `bounds`) red, then blue in part: the screen
-  // shows blue exactly there.
+  // Presents `frame` (200 x 150, in the window at `bounds`) red, then blue in two areas at once:
+  // the screen shows blue exactly there.
   void ExpectOnlyTheAreaPresented(TWindowHandle window, const TRect& bounds, TBitmap& frame);
 
  private:

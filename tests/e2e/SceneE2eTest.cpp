@@ -17,6 +17,30 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What the toy put on screen from now until it has been quiet a while, its area in pixels, and
+// a list of it for the failure message.
+struct Puts {
+  std::vector<TRect> All;
+  std::int64_t Area = 0;
+  std::string Listed;
+};
+Puts PutsUntilQuiet(ImagePuts& puts) {
+  Puts result;
+  for (int quiet = 0; quiet < 5;) {
+    std::vector<TRect> more = puts.Take();
+    quiet = more.empty() ? quiet + 1 : 0;
+    result.All.insert(result.All.end(), more.begin(), more.end());
+    std::this_thread::sleep_for(100ms);
+  }
+  std::ostringstream list;
+  for (const TRect& r : result.All) {
+    result.Area += std::int64_t(r.Width()) * r.Height();
+    list << " (" << r.Left << "," << r.Top << ")-(" << r.Right << "," << r.Bottom << ")";
+  }
+  result.Listed = list.str();
+  return result;
+}
+
 TEST(SceneE2e, FullScreenBackgroundWithTheRabbitFollowingThePointer) {
   PimboSession pimbo;
   ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
@@ -78,25 +102,36 @@ TEST(SceneE2e, AQueuedBurstOfMovesAndKeysPutsOnScreenOnlyWhereTheSpriteWasAndIs)
   ASSERT_EQ(kill(pimbo.Pid(), SIGCONT), 0);
   ASSERT_TRUE(shows(End)) << pimbo.Differences({End.x - 40, End.y - 40, End.x + 40, End.y + 40},
                                                {End.x - 32, End.y - 32}, *picture);
-  // What it put on screen for the burst, until it has been quiet a while.
-  std::vector<TRect> all;
-  for (int quiet = 0; quiet < 5;) {
-    std::vector<TRect> more = puts.Take();
-    quiet = more.empty() ? quiet + 1 : 0;
-    all.insert(all.end(), more.begin(), more.end());
-    std::this_thread::sleep_for(100ms);
-  }
-  std::int64_t area = 0;
-  std::ostringstream list;
-  for (const TRect& r : all) {
-    area += std::int64_t(r.Width()) * r.Height();
-    list << " (" << r.Left << "," << r.Top << ")-(" << r.Right << "," << r.Bottom << ")";
-  }
+  const Puts burst = PutsUntilQuiet(puts);
   // The box around the path is 614 x 364 pixels; where the sprite was and is, each about 64
   // pixels square (a few paints if the toy took the burst in several turns).
-  EXPECT_LT(area, 8 * 64 * 64) << "image puts:" << list.str();
-  std::cout << "burst of " << Steps << " moves and keys: " << all.size() << " image puts, " << area
-            << " pixels:" << list.str() << "\n";
+  EXPECT_LT(burst.Area, 8 * 64 * 64) << "image puts:" << burst.Listed;
+  std::cout << "burst of " << Steps << " moves and keys: " << burst.All.size() << " image puts, "
+            << burst.Area << " pixels:" << burst.Listed << "\n";
+}
+
+// A move across the screen repaints the box from the old place to the new one; only the pixels
+// that changed in it, where the rabbit was and where it is, reach the X server.
+TEST(SceneE2e, AMoveAcrossTheScreenPutsOnScreenOnlyWhereTheSpriteWasAndIs) {
+  constexpr TPoint Start{150, 600}, End{900, 600};
+  PimboSession pimbo({}, Start);
+  ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
+  XSession& x = pimbo.X();
+  ImagePuts puts(x);
+  ASSERT_TRUE(puts.Watching()) << "the X server records no requests";
+  PutsUntilQuiet(puts);
+  x.MovePointer(End.x, End.y);
+  const TRect around{End.x - 40, End.y - 40, End.x + 40, End.y + 40};
+  ASSERT_TRUE(XSession::WaitUntil([&] {
+    return pimbo.ShowsScene(around, {End.x - 32, End.y - 32}, pimbo.Rabbit());
+  })) << pimbo.Differences(around, {End.x - 32, End.y - 32}, pimbo.Rabbit());
+  EXPECT_EQ(pimbo.Differences({Start.x - 40, Start.y - 40, Start.x + 40, Start.y + 40},
+                              {-1000, -1000}, pimbo.Rabbit()),
+            "")
+      << "where the rabbit was is background again";
+  // The box is 814 x 64 pixels.
+  const Puts move = PutsUntilQuiet(puts);
+  EXPECT_LE(move.Area, 2 * 64 * 64) << "image puts:" << move.Listed;
 }
 
 TEST(SceneE2e, ThePointerIsHiddenWhileTheToyRuns) {

@@ -47,7 +47,7 @@ TEST(UpdateAreas, AMovingAreaReplacesItsUnpaintedPredecessorAndIsPaintedApart) {
   application.ProcessMessages();
 
   EXPECT_EQ(painted, apart);
-  EXPECT_EQ(presents, apart);
+  EXPECT_EQ(presents, (std::vector<std::vector<TRect>>{apart})) << "in one present";
   EXPECT_EQ(foundThere, (std::vector<TColor>{clWhite, clBlack})) << "erased only where asked";
   EXPECT_EQ(form->Canvas()->Pixel(320, 20), clBlack) << "a replaced area was painted";
   EXPECT_TRUE(form->UpdateAreas().empty());

@@ -51,10 +51,10 @@ class LendingBackend : public THeadlessBackend {
     return {lent->Pixels.data(), size.cx, size.cy, replaced};
   }
 
-  void Present(TWindowHandle handle, const TBitmap& pixels, const TRect& area) override {
+  void Present(TWindowHandle handle, const TBitmap& pixels, std::span<const TRect> areas) override {
     const Lent* lent = LentTo(handle);
     if (!lent || pixels.ForeignPixels() != lent->Pixels.data()) ++Copies;
-    THeadlessBackend::Present(handle, pixels, area);
+    THeadlessBackend::Present(handle, pixels, areas);
   }
 
   const Lent* LentTo(TWindowHandle handle) const {

@@ -64,7 +64,9 @@ TEST_F(SceneTest, PointerBeyondTheWindowStillMovesTheSprite) {
   EXPECT_EQ(MainWindow->SpritePos, (TPoint{1068, -52}));
 }
 
-TEST_F(SceneTest, AMoveInvalidatesAndPresentsOldAndNewPlacesOnly) {
+// A move repaints the box from the old place to the new one; what reaches the screen is only
+// what changed in it, where the sprite was and where it is, in one present.
+TEST_F(SceneTest, AMoveInvalidatesTheBoxAndPresentsOnlyWhereTheSpriteWasAndIs) {
   Start();
   MoveMouse(100, 100);
   Pump();
@@ -73,10 +75,28 @@ TEST_F(SceneTest, AMoveInvalidatesAndPresentsOldAndNewPlacesOnly) {
   EXPECT_EQ(MainWindow->UpdateRect(), bothPlaces) << "before the paint";
   EXPECT_EQ(MainWindow->PrevSpritePos, (TPoint{78, 63}));
   Pump();
-  // The paint presents exactly what the move invalidated, not the whole screen.
   auto& presents = backend_->FindWindow(MainWindow->Handle())->Presents;
   ASSERT_FALSE(presents.empty());
-  EXPECT_EQ(presents.back(), bothPlaces);
+  ASSERT_EQ(presents.back().size(), 1u) << "overlapping places are one area";
+  EXPECT_TRUE(LiesWithin(presents.back()[0], bothPlaces));
+
+  MainWindow->HandleMouseMove(MainWindow, 0, 900, 95);
+  EXPECT_EQ(MainWindow->UpdateRect(), (TRect{78, 63, 932, 127}));
+  Pump();
+  const TRect was{78, 63, 142, 127}, is{868, 63, 932, 127};
+  ASSERT_EQ(presents.back().size(), 2u);
+  EXPECT_TRUE(LiesWithin(presents.back()[0], was));
+  EXPECT_TRUE(LiesWithin(presents.back()[1], is));
+  ExpectScene(*ExpectedBackground(1024, 768), {868, 63}, {0, 0, 1024, 200});
+
+  // Painted again with nothing changed: nothing to present. Exposed: all of it.
+  const std::size_t before = presents.size();
+  MainWindow->InvalidateRect(MainWindow->ClientRect(), false);
+  Pump();
+  EXPECT_EQ(presents.size(), before);
+  backend_->PushEvent({.Kind = TBackendEventKind::Exposed, .Window = MainWindow->Handle()});
+  Pump();
+  EXPECT_EQ(presents.back(), (std::vector<TRect>{{0, 0, 1024, 768}}));
 }
 
 TEST_F(SceneTest, ManyMovesInOneTurnArePaintedOnce) {
@@ -114,7 +134,10 @@ TEST_F(SceneTest, ABurstIsPaintedWhereTheSpriteWasShownAndWhereItIsNowOnly) {
       const std::vector<TRect> lastShownAndNow{{68, 68, 133, 132}, {868, 568, 932, 632}};
       EXPECT_EQ(MainWindow->UpdateAreas(), lastShownAndNow) << "before the paint";
       Pump();
-      EXPECT_EQ(presents, lastShownAndNow);
+      ASSERT_EQ(presents.size(), 1u);
+      ASSERT_EQ(presents[0].size(), 2u);
+      EXPECT_TRUE(LiesWithin(presents[0][0], lastShownAndNow[0]));
+      EXPECT_TRUE(LiesWithin(presents[0][1], lastShownAndNow[1]));
     }
     Pump();
     ExpectScene(*background, {868, 568}, {0, 0, 1024, 768});
@@ -177,8 +200,9 @@ TEST_F(SceneTest, OnADenseScreenTheSceneIsTwiceAsBigEverywhere) {
   MoveMouse(410, 395);
   Pump();
   EXPECT_EQ(MainWindow->SpritePos, (TPoint{346, 331}));
-  EXPECT_EQ(backend_->FindWindow(MainWindow->Handle())->Presents.back(),
-            (TRect{336, 331, 474, 464}));
+  const std::vector<TRect>& presented = backend_->FindWindow(MainWindow->Handle())->Presents.back();
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_TRUE(LiesWithin(presented[0], (TRect{336, 331, 474, 464})));
 
   Click(410, 395);
   MoveMouse(1500, 900);
