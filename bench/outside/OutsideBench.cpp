@@ -5,9 +5,10 @@
 // the benchmark's own (Xvfb), at each screen size, with no window manager and under openbox.
 //
 //   pimbo_outside_bench [--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox]
-//                       [--toy PATH]...
+//                       [--toy PATH]... [--after-intro]
 // Each --toy is measured in turn after the same floor, in the same X session: builds given in
-// turn (old new old new ...) share the load of the moment.
+// turn (old new old new ...) share the load of the moment. With --after-intro the moves wait
+// until the toy's intro window has closed by itself (15 s after the start).
 #include <signal.h>
 
 #include <algorithm>
@@ -50,6 +51,9 @@ struct Subject {
   std::string Name;
   std::vector<std::string> Argv;
   std::function<bool(XSession&)> FirstFrameShown;
+  // Whether what the program shows at first has gone (the toy's intro window): null when
+  // nothing goes.
+  std::function<bool(XSession&)> IntroClosed;
 };
 
 struct Figures {
@@ -110,7 +114,17 @@ void MeasureMoves(XSession& x, int width, int height, int moves, Figures& figure
   }
 }
 
-Figures Measure(XSession& x, const Subject& subject, int width, int height, int runs, int moves) {
+// The moves after the intro window has closed: it is raised and looked after while it is up.
+bool WaitForIntroToClose(XSession& x, const Subject& subject) {
+  if (!subject.IntroClosed) return true;
+  if (!XSession::WaitUntil([&] { return subject.IntroClosed(x); }, 30s)) return false;
+  // What closing it set off settles first.
+  std::this_thread::sleep_for(1s);
+  return true;
+}
+
+Figures Measure(XSession& x, const Subject& subject, int width, int height, int runs, int moves,
+                bool afterIntro) {
   Figures figures;
   const TPoint rest{200, height - 200};
   pid_t pid = -1;
@@ -136,6 +150,10 @@ Figures Measure(XSession& x, const Subject& subject, int width, int height, int 
     // The next start must not be judged on what this one left on the screen.
     XSession::WaitUntil([&] { return !subject.FirstFrameShown(x); }, 5s);
   }
+  if (afterIntro && !WaitForIntroToClose(x, subject)) {
+    std::fprintf(stderr, "%s: the intro window did not close within 30 s\n", subject.Name.c_str());
+    figures.Failed = true;
+  }
   const double cpuBefore = CpuMs(pid);
   MeasureMoves(x, width, height, moves, figures);
   // What the last move set off after its picture is counted too.
@@ -158,6 +176,7 @@ struct Options {
   bool Openbox = true;
   int Runs = 5;
   int Moves = 30;
+  bool AfterIntro = false;
   std::vector<std::string> Toys;
 };
 
@@ -172,6 +191,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Openbox = false;
       options.Runs = 2;
       options.Moves = 5;
+    } else if (arg == "--after-intro") {
+      options.AfterIntro = true;
     } else if (arg == "--no-openbox") {
       options.Openbox = false;
     } else if (arg == "--runs" && hasValue) {
@@ -189,7 +210,8 @@ Options ParseOptions(int argc, char** argv) {
     } else {
       ExitWithUsage(
           argv[0],
-          "[--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox] [--toy PATH]...");
+          "[--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox] [--toy PATH]... "
+          "[--after-intro]");
     }
   }
   if (options.Toys.empty()) options.Toys.push_back(PIMBO_BINARY);
@@ -215,10 +237,13 @@ int main(int argc, char** argv) {
     const int introLeft = (size.cx - intro->Width()) / 2,
               introTop = (size.cy - intro->Height()) / 2;
     const TRect middle{introLeft, introTop, introLeft + intro->Width(), introTop + intro->Height()};
-    const Subject bare{"bare", {PIMBO_BARE_WINDOW}, [&](XSession& x) {
+    const Subject bare{"bare",
+                       {PIMBO_BARE_WINDOW},
+                       [&](XSession& x) {
                          return ScreenShows(x, bottom, BarePatternPixel) &&
                                 ScreenShows(x, middle, BarePatternPixel);
-                       }};
+                       },
+                       nullptr};
     // The toy's first complete frame: its background, and the intro window above it.
     const auto toyShown = [&](XSession& x) {
       return ScreenShows(x, bottom, [&](int px, int py) { return background->ScanLine(py)[px]; }) &&
@@ -231,7 +256,11 @@ int main(int argc, char** argv) {
       const std::string& path = options.Toys[i];
       const std::string name =
           options.Toys.size() == 1 ? "pimbo" : std::filesystem::path(path).filename().string();
-      subjects.push_back({name, {path}, toyShown});
+      subjects.push_back({name, {path}, toyShown, [&](XSession& x) {
+                            return !ScreenShows(x, middle, [&](int px, int py) {
+                              return intro->ScanLine(py - introTop)[px - introLeft];
+                            });
+                          }});
     }
     for (const bool openbox : {false, true}) {
       if (openbox && !options.Openbox) continue;
@@ -239,7 +268,8 @@ int main(int argc, char** argv) {
       double floorStart = -1, floorMove = -1;
       for (const Subject& each : subjects) {
         const Subject* subject = &each;
-        const Figures f = Measure(x, *subject, size.cx, size.cy, options.Runs, options.Moves);
+        const Figures f =
+            Measure(x, *subject, size.cx, size.cy, options.Runs, options.Moves, options.AfterIntro);
         failed = failed || f.Failed;
         const double start = Median(f.StartMs), move = Median(f.MoveMs);
         const auto [low, high] =
@@ -266,7 +296,8 @@ int main(int argc, char** argv) {
   std::printf(
       "(Xvfb 24-bit with a session bus of its own, as a desktop has; start: launch to the first "
       "frame read back complete; CPU: the program's CPU time until then, median; move: XTest "
-      "move to a changed pixel under it; CPU us/move: the program's CPU time over the moves, "
-      "per move; RSS: 2 s after the moves)\n");
+      "move to a changed pixel under it%s; CPU us/move: the program's CPU time over the moves, "
+      "per move; RSS: 2 s after the moves)\n",
+      options.AfterIntro ? ", once the intro window has closed" : ", the intro window up");
   return failed ? 1 : 0;
 }

@@ -109,6 +109,27 @@ void TSdlBackend::TakeSdlEvents() {
   if (feed_) feed_->Hold(false);
 }
 
+void TSdlBackend::WaitThroughFeed(std::uint32_t timeoutMs) {
+  // SDL's own wait sends the X server a message to itself for every event added while it
+  // waits, the doorbell rung by the waiting thread included; the message comes back as one
+  // more event to read, which rang the doorbell in the next wait: a pointer move cost a
+  // request, an event and a round of its own. Only this thread adds events to SDL's queue.
+  const std::uint32_t start = Ticks();
+  feed_->Hold(true);
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
+    int left = -1;
+    if (timeoutMs != UINT32_MAX) {
+      const std::uint32_t spent = Ticks() - start;
+      if (spent >= timeoutMs) break;
+      left = int(std::min<std::uint32_t>(timeoutMs - spent, INT32_MAX));
+    }
+    if (!feed_->WaitForServer(left)) break;
+  }
+  feed_->Hold(false);
+}
+
 void TSdlBackend::FollowMotionHints() {
   if (!motionHinted_ || captureWindow_) return;
   // The look is a round trip, which reads all the server has sent before its answer: while a

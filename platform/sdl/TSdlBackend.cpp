@@ -396,13 +396,12 @@ void TSdlBackend::WaitEvent(std::uint32_t timeoutMs) {
   if (const std::uint32_t retry = guard_ ? guard_->RetryDelayMs() : 0) {
     timeoutMs = std::min(timeoutMs, retry);
   }
-  if (feed_) feed_->Hold(true);
+  if (feed_) return WaitThroughFeed(timeoutMs);
   if (timeoutMs == UINT32_MAX) {
     SDL_WaitEvent(nullptr);
   } else {
     SDL_WaitEventTimeout(nullptr, int(std::min<std::uint32_t>(timeoutMs, INT32_MAX)));
   }
-  if (feed_) feed_->Hold(false);
 }
 
 std::uint32_t TSdlBackend::Ticks() {

@@ -3,8 +3,10 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -208,6 +210,17 @@ void X11EventFeed::Hold(bool hold) {
 }
 
 bool X11EventFeed::Backlogged() const { return state_->Refused || !state_->Held.empty(); }
+
+bool X11EventFeed::WaitForServer(int timeoutMs) {
+  State& s = *state_;
+  // Events may wait in xcb's queue, read during a round trip: the socket no longer tells of
+  // them. Reading them here also sends what waits to be sent.
+  if (XEventsQueued(s.Connection, QueuedAfterFlush) > 0 || !s.Held.empty()) return true;
+  pollfd server{ConnectionNumber(s.Connection), POLLIN, 0};
+  const int ready = poll(&server, 1, timeoutMs);
+  // A signal ends the wait too: SDL turns it into an event as it next reads.
+  return ready > 0 || (ready < 0 && errno == EINTR);
+}
 
 bool X11EventFeed::Release(int count) {
   State& s = *state_;

@@ -31,6 +31,11 @@ class X11EventFeed {
   // Events wait here, or more wait unread with the server: a round trip now would read the
   // whole of a backlog at once.
   bool Backlogged() const;
+  // Waits until the server has sent something, or `timeoutMs` (negative: for ever) has passed;
+  // false only when the time ran out. What was already read and not yet handed on ends the
+  // wait at once. A wait of the program's own, where SDL's sends the server a message to wake
+  // itself for every event added while it waits, even by the thread that waits.
+  bool WaitForServer(int timeoutMs);
 
   // Opaque; public only for the stand-ins for xcb's reads, which find it from the connection.
   struct State;

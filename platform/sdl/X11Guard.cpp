@@ -167,9 +167,16 @@ void X11Guard::Notice(const SDL_SysWMmsg& message) {
       // guard's own grabs cause no crossing (see PointerGrabWindow); another program's does.
       if (event.xcrossing.mode != NotifyGrab) holdsLost_ = true;
       break;
+    case ConfigureNotify:
+      // A manager answers a raise of a window it frames, the program's other windows' included,
+      // with a configuration it sends itself, which tells where the window is, not that any
+      // window moved in the stack: that the server tells on the root, of the frames. Taken for a
+      // restack, the once-a-second raise of the intro set off a whole look at the stacking
+      // and both holds taken again.
+      if (event.xconfigure.send_event && event.xconfigure.window != xwindow_) break;
+      [[fallthrough]];
     case MapNotify:
     case UnmapNotify:
-    case ConfigureNotify:
     case ReparentNotify:
     case CirculateNotify:
       stackChanged_ = true;

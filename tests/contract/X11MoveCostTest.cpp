@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a pointer move sets off on X11 besides its picture, on an X server of the test's own.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "XSession.h"
+#include "sdl/TSdlBackend.h"
+#include "sdl/X11Guard.h"
+// Last: Xlib's macros (None, Bool, Status) break the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The events handed in this round, up to the one that ends it.
+int DrainRound(TSdlBackend& backend) {
+  int handed = 0;
+  TBackendEvent event;
+  while (backend.PollEvent(event)) ++handed;
+  return handed;
+}
+
+// Once a move is handled, nothing is left that ends the next wait before its time: SDL's own
+// wait sent the server a message to itself for the doorbell the waiting thread rang, and that
+// message, coming back, ended the next wait with nothing in it.
+TEST(X11MoveCost, AHandledMoveLeavesNothingThatEndsTheNextWait) {
+  XSession x({.Width = 320, .Height = 240});
+  setenv("DISPLAY", x.DisplayName().c_str(), 1);
+  x.MovePointer(10, 10);
+  TSdlBackend backend(TDisplayServer::X11);
+  const TWindowHandle window = backend.CreateWindow(
+      {.Caption = "moved over", .Bounds = {0, 0, 320, 240}, .StayOnTop = true, .Maximized = true});
+  backend.ShowWindow(window, true);
+  backend.HoldKeyboard(window);
+  // Start-up's own events settle first.
+  for (const auto until = Clock::now() + 1s; Clock::now() < until;) {
+    DrainRound(backend);
+    backend.WaitEvent(50);
+  }
+  for (int move = 0; move < 6; ++move) {
+    // Made while the back end waits, as a person's move comes.
+    std::thread mover([&] {
+      std::this_thread::sleep_for(100ms);
+      x.MovePointer(40 + move * 50, 120);
+    });
+    bool moved = false;
+    for (const auto until = Clock::now() + 5s; !moved && Clock::now() < until;) {
+      backend.WaitEvent(1000);
+      moved = DrainRound(backend) > 0;
+    }
+    mover.join();
+    ASSERT_TRUE(moved) << "move " << move << " never came";
+    // The round's end: the look at the pointer after the picture, then a quiet wait. A loaded
+    // machine only makes it longer.
+    const auto start = Clock::now();
+    backend.WaitEvent(400);
+    const auto waited = Clock::now() - start;
+    EXPECT_EQ(DrainRound(backend), 0) << "move " << move;
+    EXPECT_GE(waited, 350ms) << "move " << move << ": the wait ended early with nothing to do";
+  }
+}
+
+SDL_SysWMmsg Configured(unsigned long window, bool synthetic) {
+  SDL_SysWMmsg message{};
+  message.subsystem = SDL_SYSWM_X11;
+  message.msg.x11.event.xconfigure.type = ConfigureNotify;
+  message.msg.x11.event.xconfigure.window = window;
+  message.msg.x11.event.xconfigure.send_event = synthetic;
+  return message;
+}
+
+// A window manager answers each raise of a window it frames with a configuration of its own
+// making; the toy raises its intro window once a second while the pointer moves.
+TEST(X11MoveCost, OnlyAConfigurationTheServerMadeOrOneOfTheGuardedWindowWakesTheGuard) {
+  XSession x({.Width = 320, .Height = 240});
+  setenv("DISPLAY", x.DisplayName().c_str(), 1);
+  TSdlBackend backend(TDisplayServer::X11);
+  SDL_Window* guarded = SDL_CreateWindow("guarded", 0, 0, 320, 240, SDL_WINDOW_BORDERLESS);
+  ASSERT_NE(guarded, nullptr);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(guarded, &info));
+  const unsigned long guardedX = info.info.x11.window, otherX = guardedX + 2;
+  auto guard = X11Guard::For(guarded);
+  ASSERT_NE(guard, nullptr);
+  const struct {
+    const char* What;
+    SDL_SysWMmsg Message;
+    bool Work;
+  } cases[] = {
+      {"another window's, from its manager", Configured(otherX, true), false},
+      {"another window's, from the server", Configured(otherX, false), true},
+      {"the guarded window's, from its manager", Configured(guardedX, true), true},
+      {"the guarded window's, from the server", Configured(guardedX, false), true},
+  };
+  for (const auto& c : cases) {
+    guard->Enforce({guarded});
+    ASSERT_FALSE(guard->HasWork()) << "nothing settled before " << c.What;
+    guard->Notice(c.Message);
+    EXPECT_EQ(guard->HasWork(), c.Work) << c.What;
+  }
+  guard.reset();
+  SDL_DestroyWindow(guarded);
+}
+
+}  // namespace
