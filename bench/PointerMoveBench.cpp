@@ -32,6 +32,24 @@ BENCHMARK(PointerMove)
     ->Args({3840, 2160, 192})
     ->Unit(benchmark::kMicrosecond);
 
+// A move across the screen and back, as the outside benchmark makes them: the paint covers the
+// wide box between the two places, what is presented only the two places.
+void PointerMoveAcross(benchmark::State& state) {
+  TToySession toy(ToyOnScreen(state));
+  const int width = int(state.range(0)), y = int(state.range(1)) - 200;
+  int step = 0;
+  for (auto _ : state) {
+    toy.Push({.Kind = TBackendEventKind::MouseMove, .X = step++ % 2 ? 200 : width - 200, .Y = y});
+    toy.Pump();
+  }
+  state.SetLabel(ScreenLabel(state));
+}
+BENCHMARK(PointerMoveAcross)
+    ->ArgNames({"width", "height", "dpi"})
+    ->Args({1920, 1080, 96})
+    ->Args({3840, 2160, 96})
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

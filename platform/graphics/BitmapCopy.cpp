@@ -51,26 +51,51 @@ void CopyBlock(TBitmap& target, const TRect& dest, const TBitmap& source, int sx
   }
 }
 
+constexpr int CompareBlock = 16;
+
+// Whether the CompareBlock pixels at `a` and `b` all agree, eight bytes at a time with no branch
+// and no call.
+bool SameBlock(const TPixel* a, const TPixel* b) {
+  std::uint64_t differ = 0;
+  for (int i = 0; i < CompareBlock; i += 2) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    differ |= x ^ y;
+  }
+  return differ == 0;
+}
+
 // Copies `width` pixels of `from` onto `to` where they differ, and calls changed(left, right)
-// for each run of pixels that differed (runs closer than a few pixels count as one). Whole
-// blocks of equal pixels are passed over by memcmp, which is as fast as the copy it replaces.
+// for each run of pixels that differed (runs closer than a few pixels count as one). Long
+// stretches of equal pixels are passed over by memcmp, which reads them as fast as a copy would.
 template <class OnChange>
 void CopyRowChanges(TPixel* to, const TPixel* from, int width, OnChange changed) {
-  constexpr int Block = 16, Gap = 32;
+  constexpr int Stretch = 128, Gap = 32;
   int runLeft = 0, runRight = -1;
-  for (int x = 0; x < width; x += Block) {
-    const int n = std::min(Block, width - x);
-    if (std::memcmp(to + x, from + x, std::size_t(n) * sizeof(TPixel)) == 0) continue;
-    int first = x, last = x + n - 1;
-    while (to[first] == from[first]) ++first;
-    while (to[last] == from[last]) --last;
-    std::memcpy(to + first, from + first, std::size_t(last - first + 1) * sizeof(TPixel));
-    if (runRight >= 0 && first - runRight > Gap) {
-      changed(runLeft, runRight);
-      runRight = -1;
+  for (int x = 0; x < width;) {
+    const int m = std::min(Stretch, width - x);
+    if (std::memcmp(to + x, from + x, std::size_t(m) * sizeof(TPixel)) == 0) {
+      x += m;
+      continue;
     }
-    if (runRight < 0) runLeft = first;
-    runRight = last + 1;
+    for (const int end = x + m; x < end; x += CompareBlock) {
+      const int n = std::min(CompareBlock, end - x);
+      if (n == CompareBlock ? SameBlock(to + x, from + x)
+                            : std::memcmp(to + x, from + x, std::size_t(n) * sizeof(TPixel)) == 0) {
+        continue;
+      }
+      int first = x, last = x + n - 1;
+      while (to[first] == from[first]) ++first;
+      while (to[last] == from[last]) --last;
+      std::memcpy(to + first, from + first, std::size_t(last - first + 1) * sizeof(TPixel));
+      if (runRight >= 0 && first - runRight > Gap) {
+        changed(runLeft, runRight);
+        runRight = -1;
+      }
+      if (runRight < 0) runLeft = first;
+      runRight = last + 1;
+    }
   }
   if (runRight >= 0) changed(runLeft, runRight);
 }

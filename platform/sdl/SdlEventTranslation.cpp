@@ -178,6 +178,9 @@ void TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       Queue({.Kind = Kind::FocusLost, .Window = handle});
       break;
+    case SDL_WINDOWEVENT_MOVED:
+      windowMoved_ = true;
+      break;
     default:
       break;
   }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the pointer really is, for the moment SDL's own motion events cannot say it: a window
-// appearing under a pointer that has not moved yet.
+// appearing under a pointer that has not moved yet, or moving under it.
+#include <utility>
+
 #include "SdlKeyMap.h"
 #include "TSdlBackend.h"
 #include "X11MotionHints.h"
@@ -26,6 +28,15 @@ void TSdlBackend::QueuePointerPositionInFocus() {
   for (const auto& [handle, window] : windows_) {
     if (SDL_GetMouseFocus() == window.Sdl) QueuePointerPosition(handle);
   }
+}
+
+bool TSdlBackend::TakePointerElsewhere() {
+  const bool entered = session_->TakePointerEntered();
+  // A window that moves under a pointer that stays still (a window manager putting the toy
+  // back where it belongs) gets no move: the pointer is over another of its pixels all the
+  // same, and the sprite would stay where the pointer was in the window before.
+  const bool moved = std::exchange(windowMoved_, false);
+  return entered || moved;
 }
 
 TPoint TSdlBackend::GlobalPointer(SDL_Window* via) {

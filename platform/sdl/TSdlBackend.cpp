@@ -371,7 +371,7 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
   if (!pending_.empty()) KeepGuard();
   // One change of the monitors comes as several reports: answered once they have all been read.
   if (pending_.empty() && session_->TakeMonitorsChanged()) CoverMonitorsAgain();
-  if (pending_.empty() && session_->TakePointerEntered()) QueuePointerPositionInFocus();
+  if (pending_.empty() && TakePointerElsewhere()) QueuePointerPositionInFocus();
   if (pending_.empty()) {
     // Once the window events of a burst have all been read, focus has settled where the window
     // manager put it: only then is it right to judge whether the keyboard left the program.

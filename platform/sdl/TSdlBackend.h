@@ -93,6 +93,9 @@ class TSdlBackend : public TBackend {
   void QueuePointerPosition(TWindowHandle window);
   // The same for the window the pointer is in, if it is one of the program's.
   void QueuePointerPositionInFocus();
+  // Whether the pointer may be elsewhere in the program's windows than the last move said
+  // although no move came since; forgets it.
+  bool TakePointerElsewhere();
   // Where the pointer is on the screen, asked through `via`.
   static TPoint GlobalPointer(SDL_Window* via);
   void TakeKeyboardBack();
@@ -130,6 +133,8 @@ class TSdlBackend : public TBackend {
   std::unique_ptr<X11Guard> guard_;
   std::unique_ptr<X11EventFeed> feed_;
   bool windowEventsSeen_ = false;
+  // One of the program's windows moved on the screen since the pointer was last looked at.
+  bool windowMoved_ = false;
   // Whether Alt itself, not AltGr, was held at the latest key-down.
   bool altAtKeyDown_ = false;
   int pixelsPerInch_ = 96;

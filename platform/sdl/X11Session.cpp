@@ -53,6 +53,15 @@ int OutliveOtherWindows(Display* display, XErrorEvent* error) {
   return previous ? previous(display, error) : 0;
 }
 
+// Set before SDL starts: SDL wraps the handler it finds and puts it back as it ends, when its
+// second connection, closing, may only then learn that a wake-up it sent went to a window the
+// first connection had just destroyed. Set after SDL, the handler would be gone by then and
+// Xlib's default would end a toy quitting normally with a failure.
+void OutliveGoneWindows() {
+  const XErrorHandler previous = XSetErrorHandler(OutliveOtherWindows);
+  if (previous != OutliveOtherWindows) HandlerBeforeOurs() = previous;
+}
+
 }  // namespace
 
 void EndQuietlyWhenTheDisplayGoes() {
@@ -60,7 +69,6 @@ void EndQuietlyWhenTheDisplayGoes() {
   // end the program by SIGPIPE, before Xlib sees the broken connection and calls the handler.
   std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(DisplayLost);
-  HandlerBeforeOurs() = XSetErrorHandler(OutliveOtherWindows);
 }
 
 TX11Session::TX11Session() : own_(nullptr, XCloseDisplay) {
@@ -71,6 +79,7 @@ TX11Session::TX11Session() : own_(nullptr, XCloseDisplay) {
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   const char* display = std::getenv("DISPLAY");
   if (!display) throw ENoDisplay("no display to show the toy on (DISPLAY is not set)");
+  OutliveGoneWindows();
   // Only video and timers: with nothing else initialised, waiting for events truly sleeps.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw ENoDisplay(std::string("cannot open the display ") + display + " (" + SDL_GetError() +

@@ -309,4 +309,51 @@ TEST(RobustnessE2e, ARaiseTheWindowManagerDropsDoesNotLeaveTheToyCovered) {
   x.WaitForExit(toy, 10s, &status);
 }
 
+// A window manager moves the toy's window while the pointer stays where it is (a full-screen
+// window taken out of that state, then put back): the pointer is somewhere else in the window
+// although it never moved, and the sprite must go on showing where it is.
+TEST(RobustnessE2e, TheSpriteStaysUnderAStillPointerWhenTheWindowIsMovedBack) {
+  PimboSession pimbo({}, {150, 600});
+  ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
+  ASSERT_TRUE(pimbo.CloseIntro());
+  XSession& x = pimbo.X();
+  Display* d = x.display();
+  Window toyWindow = 0;
+  {
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(d, DefaultRootWindow(d), &rootReturn, &parent, &children, &count));
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+          a.width == DisplayWidth(d, DefaultScreen(d))) {
+        toyWindow = children[i];
+      }
+    }
+    if (children) XFree(children);
+  }
+  ASSERT_NE(toyWindow, 0u);
+  // From here the toy's requests to go back wait until the manager answers them.
+  FakeWindowManager manager(d, true);
+  constexpr int drop = 40;
+  XMoveWindow(d, toyWindow, 0, drop);
+  XSync(d, False);
+  // The pointer moves while the window is down: the sprite follows it there, in the window's
+  // own coordinates (the window's pixels show `drop` rows lower).
+  x.MovePointer(160, 610);
+  const TRect inWindow{60, 480, 300, 700};
+  const TPoint spriteInWindow{128, 578 - drop};
+  auto windowShows = [&] {
+    auto shown =
+        x.Grab({inWindow.Left, inWindow.Top + drop, inWindow.Right, inWindow.Bottom + drop});
+    return SceneDifferences(*shown, inWindow, pimbo.Background(), pimbo.Rabbit(), spriteInWindow);
+  };
+  ASSERT_TRUE(XSession::WaitUntil([&] { return windowShows().empty(); })) << windowShows();
+  // Put back where the toy asks to be, under a pointer that stays still.
+  EXPECT_TRUE(XSession::WaitUntil([&] {
+    manager.Answer();
+    return pimbo.ShowsScene(inWindow, {128, 578}, pimbo.Rabbit());
+  })) << pimbo.Differences(inWindow, {128, 578}, pimbo.Rabbit());
+}
+
 }  // namespace

@@ -287,6 +287,14 @@ std::string SwaySession::FocusedWorkspace() {
   return std::regex_search(answer, match, current) ? match[1].str() : std::string();
 }
 
+std::optional<TPoint> SwaySession::XPointer() {
+  const std::string answer = Run({"xdotool", "getmouselocation", "--shell"});
+  static const std::regex x(R"(X=(-?\d+))"), y(R"(Y=(-?\d+))");
+  std::smatch mx, my;
+  if (!std::regex_search(answer, mx, x) || !std::regex_search(answer, my, y)) return std::nullopt;
+  return TPoint{std::stoi(mx[1].str()), std::stoi(my[1].str())};
+}
+
 bool SwaySession::Left(const std::string& name) const { return fs::exists(runtime_ + "/" + name); }
 
 pid_t SwaySession::Launch(const std::vector<std::string>& argv) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ class SwaySession {
   std::string Sway(const std::vector<std::string>& arguments);
   // Name of the focused workspace.
   std::string FocusedWorkspace();
+  // Where the X server (XWayland) has the pointer, in its root window's pixels.
+  std::optional<TPoint> XPointer();
   // Whether a file named `name` exists in the runtime folder: the test's configuration makes
   // sway's terminal and launcher bindings leave one there instead of starting a program.
   bool Left(const std::string& name) const;

@@ -264,18 +264,22 @@ TEST_P(WaylandE2e, CompositorShortcutsStayAwayFromTheChild) {
   // shortcuts again.
   sway.Sway({"workspace", "3"});
   sway.Sway({"workspace", "1"});
+  if (GetParam() == Driver::XWayland) {
+    // After the full-screen toggle above got through, the compositor may still have been
+    // showing the window tiled, a few pixels off, where the X server no longer had it: the
+    // pointer's place in the window was then told in the one, taken in the other, and the X
+    // server keeps the pointer off by as much until it next moves. The toy follows the X
+    // server's pointer, as it must; a child's hand on the mouse puts both right, as does this.
+    EXPECT_TRUE(WaitUntil([&] {
+      sway.MovePointer(Pointer.x + 8, Pointer.y + 8);
+      sway.MovePointer(Pointer.x, Pointer.y);
+      return sway.XPointer() == std::optional<TPoint>(Pointer);
+    })) << "the X server keeps the pointer elsewhere than the compositor";
+  }
   // The toy asks again once it has seen the focus come back; a key it has answered since shows
   // that it has, and a child's next key after such a switch comes no sooner than that.
   sway.Tap("F2");
-  const std::string answered = toy.SpriteShows(*TransparentResource(11002));
-  if (GetParam() == Driver::XWayland) {
-    // Through XWayland the shortcuts above did get through (a full-screen toggle, a nag bar,
-    // workspace switches), and where the compositor leaves the focus after them is its own
-    // affair: the key only paces the next shortcut here.
-    if (!answered.empty()) std::cout << "through XWayland, F2 after the switch back: unanswered\n";
-  } else {
-    EXPECT_EQ(answered, "");
-  }
+  EXPECT_EQ(toy.SpriteShows(*TransparentResource(11002)), "");
   check(
       "Super_L+4", [&] { return sway.FocusedWorkspace() != "1"; },
       [&] {
