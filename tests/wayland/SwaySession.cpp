@@ -326,7 +326,13 @@ std::vector<pid_t> SwaySession::ProcessesNamed(const std::string& name) {
     if (stat(entry.path().c_str(), &info) != 0 || info.st_uid != uid_) continue;
     std::string comm = ReadFile(entry.path() / "comm");
     if (!comm.empty() && comm.back() == '\n') comm.pop_back();
-    if (comm == name) found.push_back(pid_t(std::stoi(pid)));
+    if (comm != name) continue;
+    // The session's user is shared by every sway session on the machine (another test run's
+    // nag bar, still closing, was taken for this one's): only what this compositor started
+    // carries its runtime folder.
+    const std::string environment = ReadFile(entry.path() / "environ");
+    const std::string ours = "XDG_RUNTIME_DIR=" + runtime_;
+    if (environment.find(ours + '\0') != std::string::npos) found.push_back(pid_t(std::stoi(pid)));
   }
   return found;
 }
