@@ -8,19 +8,25 @@
 
 namespace {
 
-// Arguments: the screen's width and height, and the dots per inch its desktop asks for.
-void PointerMove(benchmark::State& state) {
+// One move per iteration, to the place `to` gives for the step, each handled and painted.
+template <typename Place>
+void MoveEachIteration(benchmark::State& state, Place to) {
   TToySession toy(ToyOnScreen(state));
   int step = 0;
   for (auto _ : state) {
-    // A small circle-ish walk, as a hand moves a mouse.
-    const int x = 400 + (step % 40) * 3;
-    const int y = 300 + ((step / 40) % 40) * 3;
-    ++step;
-    toy.Push({.Kind = TBackendEventKind::MouseMove, .X = x, .Y = y});
+    const TPoint at = to(step++);
+    toy.Push({.Kind = TBackendEventKind::MouseMove, .X = at.x, .Y = at.y});
     toy.Pump();
   }
   state.SetLabel(ScreenLabel(state));
+}
+
+// Arguments: the screen's width and height, and the dots per inch its desktop asks for.
+void PointerMove(benchmark::State& state) {
+  // A small circle-ish walk, as a hand moves a mouse.
+  MoveEachIteration(state, [](int step) {
+    return TPoint{400 + (step % 40) * 3, 300 + ((step / 40) % 40) * 3};
+  });
 }
 BENCHMARK(PointerMove)
     ->ArgNames({"width", "height", "dpi"})
@@ -35,14 +41,8 @@ BENCHMARK(PointerMove)
 // A move across the screen and back, as the outside benchmark makes them: the paint covers the
 // wide box between the two places, what is presented only the two places.
 void PointerMoveAcross(benchmark::State& state) {
-  TToySession toy(ToyOnScreen(state));
   const int width = int(state.range(0)), y = int(state.range(1)) - 200;
-  int step = 0;
-  for (auto _ : state) {
-    toy.Push({.Kind = TBackendEventKind::MouseMove, .X = step++ % 2 ? 200 : width - 200, .Y = y});
-    toy.Pump();
-  }
-  state.SetLabel(ScreenLabel(state));
+  MoveEachIteration(state, [&](int step) { return TPoint{step % 2 ? 200 : width - 200, y}; });
 }
 BENCHMARK(PointerMoveAcross)
     ->ArgNames({"width", "height", "dpi"})

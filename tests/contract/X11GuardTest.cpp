@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "HeldWindow.h"
 #include "XSession.h"
 #include "sdl/TSdlBackend.h"
 // Last: Xlib's macros (None, Bool, Status) break the headers above.
@@ -54,14 +55,9 @@ Window TopLevelNamed(Display* d, const std::string& caption) {
 // counts the button as held from then on and follows the pointer no more.
 TEST(X11Guard, AClickWhoseReleaseTheHoldTookIntoTheRootStillEnds) {
   XSession x({.Width = 320, .Height = 240});
-  setenv("DISPLAY", x.DisplayName().c_str(), 1);
   Display* d = x.display();
-  x.MovePointer(100, 100);
-  TSdlBackend backend(TDisplayServer::X11);
-  const TWindowHandle window = backend.CreateWindow(
-      {.Caption = "guarded", .Bounds = {0, 0, 320, 240}, .StayOnTop = true, .Maximized = true});
-  backend.ShowWindow(window, true);
-  backend.HoldKeyboard(window);
+  const auto held = ShowHeldWindow(x, "guarded", {320, 240}, {100, 100});
+  TSdlBackend& backend = *held;
   Delivered(
       backend, [](const TBackendEvent&) { return false; }, 300ms);
   const Window toy = TopLevelNamed(d, "guarded");

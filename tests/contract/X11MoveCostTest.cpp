@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "HeldWindow.h"
 #include "XSession.h"
 #include "sdl/TSdlBackend.h"
 #include "sdl/X11Guard.h"
@@ -31,13 +32,8 @@ int DrainRound(TSdlBackend& backend) {
 // message, coming back, ended the next wait with nothing in it.
 TEST(X11MoveCost, AHandledMoveLeavesNothingThatEndsTheNextWait) {
   XSession x({.Width = 320, .Height = 240});
-  setenv("DISPLAY", x.DisplayName().c_str(), 1);
-  x.MovePointer(10, 10);
-  TSdlBackend backend(TDisplayServer::X11);
-  const TWindowHandle window = backend.CreateWindow(
-      {.Caption = "moved over", .Bounds = {0, 0, 320, 240}, .StayOnTop = true, .Maximized = true});
-  backend.ShowWindow(window, true);
-  backend.HoldKeyboard(window);
+  const auto held = ShowHeldWindow(x, "moved over", {320, 240}, {10, 10});
+  TSdlBackend& backend = *held;
   // Start-up's own events settle first.
   for (const auto until = Clock::now() + 1s; Clock::now() < until;) {
     DrainRound(backend);
