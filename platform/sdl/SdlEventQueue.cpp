@@ -91,7 +91,13 @@ void TSdlBackend::TakeSdlEvents() {
   // SDL is handed the events waiting in the feed a batch at a time: whatever the backlog, it
   // never looks through more than a batch at once, and the program's own queue never holds
   // more than a batch's worth either (the next is taken once it is handled).
-  if (feed_) feed_->Hold(true);
+  // What the server sent is read into the feed and handed over before SDL reads: SDL reading
+  // it itself, while held, would find its own queue empty, and a second pass would take it.
+  if (feed_) {
+    feed_->Hold(true);
+    feed_->ReadArrived();
+    feed_->Release(FeedBatch);
+  }
   do {
     SDL_PumpEvents();
     SDL_Event events[Batch];
@@ -114,19 +120,13 @@ void TSdlBackend::WaitThroughFeed(std::uint32_t timeoutMs) {
   // waits, the doorbell rung by the waiting thread included; the message comes back as one
   // more event to read, which rang the doorbell in the next wait: a pointer move cost a
   // request, an event and a round of its own. Only this thread adds events to SDL's queue.
-  const std::uint32_t start = Ticks();
+  // Whatever the server sent ends the wait unread: the round that follows has SDL read it once,
+  // where reading it here first (to wait on if it made no event) cost a pump of SDL's more
+  // before a pointer move's picture.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
   feed_->Hold(true);
-  for (;;) {
-    SDL_PumpEvents();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
-    int left = -1;
-    if (timeoutMs != UINT32_MAX) {
-      const std::uint32_t spent = Ticks() - start;
-      if (spent >= timeoutMs) break;
-      left = int(std::min<std::uint32_t>(timeoutMs - spent, INT32_MAX));
-    }
-    if (!feed_->WaitForServer(left)) break;
-  }
+  feed_->WaitForServer(
+      timeoutMs == UINT32_MAX ? -1 : int(std::min<std::uint32_t>(timeoutMs, INT32_MAX)));
   feed_->Hold(false);
 }
 

@@ -75,8 +75,8 @@ class TSdlBackend : public TBackend {
   // Whether the display server's own reports, read by the guard or the session, left work
   // for the end of a round, when no event of the toolkit's came with them.
   bool ServerReportsWaiting() const;
-  // Until an event of the program's or the doorbell is in SDL's queue, or `timeoutMs` has
-  // passed (UINT32_MAX: for ever), on X11 through the feed.
+  // On X11: until SDL's queue holds an event, the display server has sent something (not read
+  // yet), a signal came, or `timeoutMs` has passed (UINT32_MAX: for ever).
   void WaitThroughFeed(std::uint32_t timeoutMs);
   // Has SDL read the display server's events, and takes what its own queue holds.
   void TakeSdlEvents();

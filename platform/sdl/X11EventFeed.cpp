@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -27,6 +28,9 @@ constexpr int EventTypes = 128;
 // The most events read from the server ahead of SDL (about 200 KB): a backlog stays with the
 // server beyond that, and is read a piece at a time as SDL takes what was read.
 constexpr std::size_t ReadAhead = 1024;
+// How long a read that found nothing stands for the next ones while SDL reads: input that comes
+// later than this during a round (a long handler) is still read before the round's picture.
+constexpr auto QuietFor = std::chrono::microseconds(1000);
 
 XcbPoll Xcb(const char* name) { return reinterpret_cast<XcbPoll>(dlsym(RTLD_NEXT, name)); }
 
@@ -41,6 +45,14 @@ struct X11EventFeed::State {
   bool Holding = false;
   // A read was turned down since the connection was last read to its end: more waits.
   bool Refused = false;
+  // The connection was read to its end at `QuietSince`, when `QuietRequest` requests had been
+  // made. SDL reads it again and again as it takes events (Xlib reads after each look through
+  // its queue, and again as it flushes, for every call that finds no event), each time a
+  // system call that finds nothing: the first stands for the others until a request goes out
+  // (its answer may come), a wait sees more arrive, or a moment has passed.
+  bool Quiet = false;
+  std::uint64_t QuietRequest = 0;
+  std::chrono::steady_clock::time_point QuietSince;
   std::deque<XEvent> Held;
   // The most that waited here since the memory was last given back.
   std::size_t Peak = 0;
@@ -72,6 +84,24 @@ struct X11EventFeed::State {
     if (!state || !state->Full() || (reply && !state->Holding)) return false;
     state->Refused = true;
     return true;
+  }
+
+  void ReadToTheEnd() {
+    Refused = false;
+    // Only SDL's reads while held count: a round trip's own reads (a picture's sync, a look at
+    // the pointer) come before the round's last read, which must find what came meanwhile.
+    if (!Holding) return;
+    Quiet = true;
+    QuietRequest = X_DPY_GET_REQUEST(Connection);
+    QuietSince = std::chrono::steady_clock::now();
+  }
+  // Whether a read on `wire` now would only find nothing again; only while the feed holds,
+  // where SDL takes events and a wait of the program's own follows.
+  static bool StillQuiet(xcb_connection_t* wire) {
+    State* state = PacedFor(wire);
+    return state && state->Holding && state->Quiet &&
+           X_DPY_GET_REQUEST(state->Connection) == state->QuietRequest &&
+           std::chrono::steady_clock::now() - state->QuietSince < QuietFor;
   }
 
   static Bool Hook(Display* display, XEvent* event, xEvent* wire) {
@@ -113,11 +143,13 @@ struct X11EventFeed::State {
 // Xlib's calls.
 extern "C" xcb_generic_event_t* xcb_poll_for_event(xcb_connection_t* wire) {
   static const XcbPoll xcb = Xcb("xcb_poll_for_event");
+  static const XcbPoll queued = Xcb("xcb_poll_for_queued_event");
   if (X11EventFeed::State::TurnedDown(wire)) return nullptr;
+  if (queued && X11EventFeed::State::StillQuiet(wire)) return queued(wire);
   xcb_generic_event_t* event = xcb ? xcb(wire) : nullptr;
   // Read to its end.
   if (X11EventFeed::State* state = X11EventFeed::State::PacedFor(wire); state && !event) {
-    state->Refused = false;
+    state->ReadToTheEnd();
   }
   return event;
 }
@@ -135,7 +167,10 @@ extern "C" int xcb_poll_for_reply64(xcb_connection_t* wire, std::uint64_t reques
                                     xcb_generic_error_t** error) {
   using Poll = int (*)(xcb_connection_t*, std::uint64_t, void**, xcb_generic_error_t**);
   static const auto xcb = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "xcb_poll_for_reply64"));
-  if (X11EventFeed::State::TurnedDown(wire, true) || !xcb) {
+  // An answer not read yet is not there yet: Xlib looks again as it next reads, and the wait
+  // that follows reads before it sleeps.
+  if (X11EventFeed::State::TurnedDown(wire, true) || X11EventFeed::State::StillQuiet(wire) ||
+      !xcb) {
     *reply = nullptr;
     if (error) *error = nullptr;
     return 0;
@@ -209,15 +244,22 @@ void X11EventFeed::Hold(bool hold) {
   if (!s.Held.empty() && s.Bell) s.Bell(s.BellData);
 }
 
+void X11EventFeed::ReadArrived() {
+  if (state_->Holding) XEventsQueued(state_->Connection, QueuedAfterReading);
+}
+
 bool X11EventFeed::Backlogged() const { return state_->Refused || !state_->Held.empty(); }
 
 bool X11EventFeed::WaitForServer(int timeoutMs) {
   State& s = *state_;
   // Events may wait in xcb's queue, read during a round trip: the socket no longer tells of
-  // them. Reading them here also sends what waits to be sent.
+  // them. Reading them here also sends what waits to be sent. Read for real: an event may
+  // wait behind the answer to a request that was only looked for in memory meanwhile.
+  s.Quiet = false;
   if (XEventsQueued(s.Connection, QueuedAfterFlush) > 0 || !s.Held.empty()) return true;
   pollfd server{ConnectionNumber(s.Connection), POLLIN, 0};
   const int ready = poll(&server, 1, timeoutMs);
+  s.Quiet = false;
   // A signal ends the wait too: SDL turns it into an event as it next reads.
   return ready > 0 || (ready < 0 && errno == EINTR);
 }
@@ -226,6 +268,7 @@ bool X11EventFeed::Release(int count) {
   State& s = *state_;
   // The next piece of a backlog, read once what was read before is nearly all taken.
   if (s.Holding && s.Refused && s.Held.size() <= std::size_t(count)) {
+    s.Quiet = false;
     XEventsQueued(s.Connection, QueuedAfterReading);
   }
   if (s.Held.empty()) {

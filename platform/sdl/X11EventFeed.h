@@ -25,6 +25,9 @@ class X11EventFeed {
   // Only while SDL reads or waits for events: other SDL calls may wait for an event in
   // Xlib's queue (a window being mapped).
   void Hold(bool hold);
+  // While held: reads what the server has sent since the last read into the feed, so that SDL
+  // is handed it without first looking through the connection and its own empty queue.
+  void ReadArrived();
   // Puts the `count` oldest waiting events into Xlib's queue, reading the next piece of a
   // backlog first when few are left; false when none were waiting.
   bool Release(int count);
