@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a pointer move sets off on X11 besides its picture, on an X server of the test's own.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "HeldWindow.h"
@@ -18,6 +25,27 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+// Reads of a socket by the thread that runs the back end that found nothing, counted as they
+// happen (libxcb's reads come here first).
+std::atomic<pthread_t> countedThread{};
+std::atomic<int> emptyReads{0};
+
+}  // namespace
+
+extern "C" ssize_t recvmsg(int fd, msghdr* message, int flags) {
+  using Recv = ssize_t (*)(int, msghdr*, int);
+  static const auto real = reinterpret_cast<Recv>(dlsym(RTLD_NEXT, "recvmsg"));
+  const ssize_t got = real(fd, message, flags);
+  if (got < 0 && errno == EAGAIN && pthread_equal(pthread_self(), countedThread.load())) {
+    const int saved = errno;
+    ++emptyReads;
+    errno = saved;
+  }
+  return got;
+}
+
+namespace {
 
 // The events handed in this round, up to the one that ends it.
 int DrainRound(TSdlBackend& backend) {
@@ -60,6 +88,44 @@ TEST(X11MoveCost, AHandledMoveLeavesNothingThatEndsTheNextWait) {
     EXPECT_EQ(DrainRound(backend), 0) << "move " << move;
     EXPECT_GE(waited, 350ms) << "move " << move << ": the wait ended early with nothing to do";
   }
+}
+
+// A move's round reads the X connection about once for each time it looks for input. SDL's
+// pump read it again for every look through Xlib's queue that found no event, and a move
+// went through six pumps: some 30 reads per move found nothing, each a system call.
+TEST(X11MoveCost, AMoveIsTakenWithoutReadingAnEmptyConnectionAgainAndAgain) {
+  XSession x({.Width = 320, .Height = 240});
+  const auto held = ShowHeldWindow(x, "moved over", {320, 240}, {10, 10});
+  TSdlBackend& backend = *held;
+  for (const auto until = Clock::now() + 1s; Clock::now() < until;) {
+    DrainRound(backend);
+    backend.WaitEvent(50);
+  }
+  countedThread = pthread_self();
+  int fewest = INT_MAX;
+  for (int move = 0; move < 6; ++move) {
+    std::thread mover([&] {
+      std::this_thread::sleep_for(100ms);
+      x.MovePointer(40 + move * 50, 120);
+    });
+    emptyReads = 0;
+    bool moved = false;
+    for (const auto until = Clock::now() + 5s; !moved && Clock::now() < until;) {
+      backend.WaitEvent(1000);
+      moved = DrainRound(backend) > 0;
+    }
+    mover.join();
+    ASSERT_TRUE(moved) << "move " << move << " never came";
+    // The round's end: the look at the pointer, then the next wait.
+    backend.WaitEvent(50);
+    DrainRound(backend);
+    // The fewest of the moves: a loaded machine may stretch a round past what one read stands
+    // for, and only adds reads.
+    fewest = std::min(fewest, emptyReads.load());
+  }
+  countedThread = pthread_t{};
+  ASSERT_GT(fewest, 0) << "no read of the connection was seen: the count does not work here";
+  EXPECT_LE(fewest, 12) << "reads that found nothing, in the move with the fewest";
 }
 
 SDL_SysWMmsg Configured(unsigned long window, bool synthetic) {
