@@ -21,11 +21,11 @@ bool TCopyMirror::Differing(const TBitmap& target, const TBitmap& source, TPoint
   // A few rectangles, joined where they come close; joining only ever adds pixels to copy.
   TChangedAreas areas;
   for (const TRect& r : notCopied_) areas.Add(r);
-  const bool known =
-      source.Journal().ForEachSince(
-          sourceAt_, [&](const TRect& r) { areas.Add(Shifted(r, offset).Intersected(extent)); }) &&
-      target.Journal().ForEachSince(targetAt_,
-                                    [&](const TRect& r) { areas.Add(r.Intersected(extent)); });
+  const bool known = source.Journal().ForEachSince(sourceAt_, [&](const TRect& r) {
+    areas.Add(Shifted(r, offset).Intersected(extent));
+  }) && target.Journal().ForEachSince(targetAt_, [&](const TRect& r) {
+    areas.Add(r.Intersected(extent));
+  });
   if (!known) return false;
   differing = areas.Take();
   return true;
