@@ -19,14 +19,29 @@ std::optional<TPixel> TransparentKey(const TBitmap& source) {
   return ColorToPixel(source.EffectiveTransparentColor());
 }
 
+// `to` and `from` never overlap (a copy within one bitmap reads from a copy of the row). Every
+// pixel is written, the skipped ones with what they held: a select in blocks of a fixed size
+// that the compiler turns into vector blends, where a branch a pixel cost most of a sprite's draw.
+void CopyRowKeyed(TPixel* __restrict to, const TPixel* __restrict from, int width, TPixel key) {
+  constexpr int Block = 8;
+  int x = 0;
+  for (; x + Block <= width; x += Block) {
+    for (int i = 0; i < Block; ++i) {
+      const TPixel p = from[x + i];
+      to[x + i] = (p & raster::kRgbMask) != key ? p : to[x + i];
+    }
+  }
+  for (; x < width; ++x) {
+    if ((from[x] & raster::kRgbMask) != key) to[x] = from[x];
+  }
+}
+
 void CopyRow(TPixel* to, const TPixel* from, int width, std::optional<TPixel> key) {
   if (!key) {
     std::memmove(to, from, std::size_t(width) * sizeof(TPixel));
     return;
   }
-  for (int x = 0; x < width; ++x) {
-    if ((from[x] & raster::kRgbMask) != *key) to[x] = from[x];
-  }
+  CopyRowKeyed(to, from, width, *key);
 }
 
 // Copies the block of `source` whose top-left is (sx, sy) onto `dest` of `target`, row by row.

@@ -218,9 +218,11 @@ void Apply(TWorld& world, const TStep& step, bool plain) {
 void Prepare(TWorld& world) {
   world.Source->SetSize(61, 47);
   world.Target.SetSize(57, 53);
-  world.Stamp.SetSize(5, 4);
+  // Wider than a block of the keyed copy, with a tail.
+  world.Stamp.SetSize(13, 4);
   world.Stamp.Canvas()->Brush.Color = clRed;
   world.Stamp.Canvas()->FillRect({1, 0, 4, 4});
+  world.Stamp.Canvas()->FillRect({7, 1, 12, 3});
   world.Stamp.Transparent = true;
   world.Stamp.TransparentMode = tmFixed;
   world.Stamp.TransparentColor = clWhite;
