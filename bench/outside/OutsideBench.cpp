@@ -5,10 +5,12 @@
 // the benchmark's own (Xvfb), at each screen size, with no window manager and under openbox.
 //
 //   pimbo_outside_bench [--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox]
-//                       [--toy PATH]... [--after-intro]
+//                       [--toy PATH]... [--after-intro] [--rounds N]
 // Each --toy is measured in turn after the same floor, in the same X session: builds given in
-// turn (old new old new ...) share the load of the moment. With --after-intro the moves wait
-// until the toy's intro window has closed by itself (15 s after the start).
+// turn (old new old new ...) share the load of the moment. With --rounds N the floor and the toys
+// take N turns each in that X session, and a last line per program pools all its moves: single
+// runs of one build were seen to differ by a third at a few load average points. With --after-intro
+// the moves wait until the toy's intro window has closed by itself (15 s after the start).
 #include <signal.h>
 
 #include <algorithm>
@@ -171,12 +173,54 @@ Figures Measure(XSession& x, const Subject& subject, int width, int height, int 
   return figures;
 }
 
+// One line of the table; `floor` is the bare window's figures of the same turn, or of all turns.
+void PrintFigures(TSize size, bool openbox, const std::string& name, const Figures& f,
+                  const Figures& floor) {
+  const double start = Median(f.StartMs), move = Median(f.MoveMs);
+  const auto [low, high] = f.StartMs.empty()
+                               ? std::pair{-1.0, -1.0}
+                               : std::pair{*std::min_element(f.StartMs.begin(), f.StartMs.end()),
+                                           *std::max_element(f.StartMs.begin(), f.StartMs.end())};
+  const double floorStart = Median(floor.StartMs), floorMove = Median(floor.MoveMs);
+  char ratio[64] = "";
+  if (&f != &floor && floorStart > 0 && floorMove > 0) {
+    std::snprintf(ratio, sizeof ratio, "  (x%.1f start, x%.2f move)", start / floorStart,
+                  move / floorMove);
+  }
+  std::printf(
+      "%4dx%-4d %-7s %-6s %12.1f %7.1f-%-8.1f %9.1f %12.2f %11.0f %9.1f  %.1f/%.1f/%.1f%s\n",
+      size.cx, size.cy, openbox ? "openbox" : "none", name.c_str(), start, low, high,
+      Median(f.StartCpuMs), move, f.MoveCpuUs, Mib(f.RssKb), Mib(f.AnonKb), Mib(f.FileKb),
+      Mib(f.ShmemKb), ratio);
+  std::fflush(stdout);
+}
+
+// Adds a turn's figures to those of the turns before: every start and move, the CPU time per
+// move over all moves, memory as last seen.
+void Pool(Figures& all, const Figures& turn) {
+  const double movesBefore = double(all.MoveMs.size()), movesNow = double(turn.MoveMs.size());
+  if (turn.MoveCpuUs >= 0) {
+    all.MoveCpuUs = all.MoveCpuUs < 0 ? turn.MoveCpuUs
+                                      : (all.MoveCpuUs * movesBefore + turn.MoveCpuUs * movesNow) /
+                                            (movesBefore + movesNow);
+  }
+  all.StartMs.insert(all.StartMs.end(), turn.StartMs.begin(), turn.StartMs.end());
+  all.StartCpuMs.insert(all.StartCpuMs.end(), turn.StartCpuMs.begin(), turn.StartCpuMs.end());
+  all.MoveMs.insert(all.MoveMs.end(), turn.MoveMs.begin(), turn.MoveMs.end());
+  all.RssKb = turn.RssKb;
+  all.AnonKb = turn.AnonKb;
+  all.FileKb = turn.FileKb;
+  all.ShmemKb = turn.ShmemKb;
+  all.Failed = all.Failed || turn.Failed;
+}
+
 struct Options {
   std::vector<TSize> Sizes = {{1920, 1080}, {3840, 2160}};
   bool Openbox = true;
   int Runs = 5;
   int Moves = 30;
   bool AfterIntro = false;
+  int Rounds = 1;
   std::vector<std::string> Toys;
 };
 
@@ -197,6 +241,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Openbox = false;
     } else if (arg == "--runs" && hasValue) {
       options.Runs = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--rounds" && hasValue) {
+      options.Rounds = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--moves" && hasValue) {
       options.Moves = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--toy" && hasValue) {
@@ -211,7 +257,7 @@ Options ParseOptions(int argc, char** argv) {
       ExitWithUsage(
           argv[0],
           "[--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox] [--toy PATH]... "
-          "[--after-intro]");
+          "[--after-intro] [--rounds N]");
     }
   }
   if (options.Toys.empty()) options.Toys.push_back(PIMBO_BINARY);
@@ -265,31 +311,20 @@ int main(int argc, char** argv) {
     for (const bool openbox : {false, true}) {
       if (openbox && !options.Openbox) continue;
       XSession x({.Width = size.cx, .Height = size.cy, .WindowManager = openbox});
-      double floorStart = -1, floorMove = -1;
-      for (const Subject& each : subjects) {
-        const Subject* subject = &each;
-        const Figures f =
-            Measure(x, *subject, size.cx, size.cy, options.Runs, options.Moves, options.AfterIntro);
-        failed = failed || f.Failed;
-        const double start = Median(f.StartMs), move = Median(f.MoveMs);
-        const auto [low, high] =
-            f.StartMs.empty() ? std::pair{-1.0, -1.0}
-                              : std::pair{*std::min_element(f.StartMs.begin(), f.StartMs.end()),
-                                          *std::max_element(f.StartMs.begin(), f.StartMs.end())};
-        char ratio[64] = "";
-        if (subject == &subjects.front()) {
-          floorStart = start;
-          floorMove = move;
-        } else if (floorStart > 0 && floorMove > 0) {
-          std::snprintf(ratio, sizeof ratio, "  (x%.1f start, x%.1f move)", start / floorStart,
-                        move / floorMove);
+      std::vector<Figures> pooled(subjects.size());
+      for (int round = 0; round < options.Rounds; ++round) {
+        std::vector<Figures> taken;
+        for (const Subject& subject : subjects) {
+          taken.push_back(Measure(x, subject, size.cx, size.cy, options.Runs, options.Moves,
+                                  options.AfterIntro));
+          failed = failed || taken.back().Failed;
+          PrintFigures(size, openbox, subject.Name, taken.back(), taken.front());
+          Pool(pooled[taken.size() - 1], taken.back());
         }
-        std::printf(
-            "%4dx%-4d %-7s %-6s %12.1f %7.1f-%-8.1f %9.1f %12.2f %11.0f %9.1f  %.1f/%.1f/%.1f%s\n",
-            size.cx, size.cy, openbox ? "openbox" : "none", subject->Name.c_str(), start, low, high,
-            Median(f.StartCpuMs), move, f.MoveCpuUs, Mib(f.RssKb), Mib(f.AnonKb), Mib(f.FileKb),
-            Mib(f.ShmemKb), ratio);
-        std::fflush(stdout);
+      }
+      if (options.Rounds == 1) continue;
+      for (std::size_t i = 0; i < subjects.size(); ++i) {
+        PrintFigures(size, openbox, subjects[i].Name + " all", pooled[i], pooled.front());
       }
     }
   }

@@ -19,14 +19,29 @@ std::optional<TPixel> TransparentKey(const TBitmap& source) {
   return ColorToPixel(source.EffectiveTransparentColor());
 }
 
+// `to` and `from` never overlap (a copy within one bitmap reads from a copy of the row). Every
+// pixel is written, the skipped ones with what they held: a select in blocks of a fixed size
+// that the compiler turns into vector blends, where a branch a pixel cost most of a sprite's draw.
+void CopyRowKeyed(TPixel* __restrict to, const TPixel* __restrict from, int width, TPixel key) {
+  constexpr int Block = 8;
+  int x = 0;
+  for (; x + Block <= width; x += Block) {
+    for (int i = 0; i < Block; ++i) {
+      const TPixel p = from[x + i];
+      to[x + i] = (p & raster::kRgbMask) != key ? p : to[x + i];
+    }
+  }
+  for (; x < width; ++x) {
+    if ((from[x] & raster::kRgbMask) != key) to[x] = from[x];
+  }
+}
+
 void CopyRow(TPixel* to, const TPixel* from, int width, std::optional<TPixel> key) {
   if (!key) {
     std::memmove(to, from, std::size_t(width) * sizeof(TPixel));
     return;
   }
-  for (int x = 0; x < width; ++x) {
-    if ((from[x] & raster::kRgbMask) != *key) to[x] = from[x];
-  }
+  CopyRowKeyed(to, from, width, *key);
 }
 
 // Copies the block of `source` whose top-left is (sx, sy) onto `dest` of `target`, row by row.
@@ -47,7 +62,7 @@ void CopyBlock(TBitmap& target, const TRect& dest, const TBitmap& source, int sx
       rowCopy.assign(from, from + dest.Width());
       from = rowCopy.data();
     }
-    CopyRow(target.ScanLine(dest.Top + k) + dest.Left, from, dest.Width(), key);
+    CopyRow(raster::Row(target, dest.Top + k) + dest.Left, from, dest.Width(), key);
   }
 }
 
@@ -123,7 +138,7 @@ void StretchBlock(TBitmap& target, const TRect& dest, const TRect& visible, cons
     const int sy = from.Top + Sample(y - dest.Top, from.Height(), dest.Height());
     if (sy < sourceBounds.Top || sy >= sourceBounds.Bottom) continue;
     const TPixel* in = source.ScanLine(sy);
-    TPixel* out = target.ScanLine(y) + visible.Left;
+    TPixel* out = raster::Row(target, y) + visible.Left;
     for (int k = 0; k < visible.Width(); ++k) {
       if (columns[k] < 0) continue;
       const TPixel p = in[columns[k]];
@@ -136,20 +151,34 @@ void StretchBlock(TBitmap& target, const TRect& dest, const TRect& visible, cons
 
 void TCanvas::CopyOnto(const TRect& dest, const TBitmap& source, int sx, int sy,
                        std::optional<TPixel> key) {
-  if (!copiesCountChangesOnly_ || key || &source == &target_) {
+  if (key || &source == &target_) {
     CopyBlock(target_, dest, source, sx, sy, key);
     Touch(dest);
     return;
   }
   Verify(LiesWithin(dest, raster::Bounds(target_)));
   Verify(LiesWithin(TRect{sx, sy, sx + dest.Width(), sy + dest.Height()}, raster::Bounds(source)));
+  const TPoint offset{dest.Left - sx, dest.Top - sy};
+  mirror_.Copy(target_, dest, source, offset, [&](const TRect& piece) {
+    CopyPiece(piece, source, piece.Left - offset.x, piece.Top - offset.y);
+  });
+}
+
+void TCanvas::CopyPiece(const TRect& dest, const TBitmap& source, int sx, int sy) {
+  if (!copiesCountChangesOnly_) {
+    CopyBlock(target_, dest, source, sx, sy, std::nullopt);
+    Touch(dest);
+    return;
+  }
   for (int k = 0; k < dest.Height(); ++k) {
     const int y = dest.Top + k;
-    CopyRowChanges(target_.ScanLine(y) + dest.Left, source.ScanLine(sy + k) + sx, dest.Width(),
+    CopyRowChanges(raster::Row(target_, y) + dest.Left, source.ScanLine(sy + k) + sx, dest.Width(),
                    [&](int left, int right) {
-                     Touch({dest.Left + left, y, dest.Left + right, y + 1});
+                     changed_.Add({dest.Left + left, y, dest.Left + right, y + 1});
                    });
   }
+  // The journal takes the piece whole: one entry, where the runs would be one a row.
+  target_.journal_->Add(dest);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& source) {

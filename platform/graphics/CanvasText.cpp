@@ -38,7 +38,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   for (int row = cell.Top; row < cell.Bottom; ++row) {
     const std::uint8_t* mask =
         image.Mask.data() + std::size_t(row - y) * image.Width + (cell.Left - x);
-    TPixel* out = target_.ScanLine(row) + cell.Left;
+    TPixel* out = raster::Row(target_, row) + cell.Left;
     for (int k = 0; k < cell.Width(); ++k) out[k] = mask[k] ? ink : paper;
   }
   Touch(cell);

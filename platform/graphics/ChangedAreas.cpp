@@ -8,16 +8,32 @@ namespace {
 
 std::int64_t Area(const TRect& r) { return std::int64_t(r.Width()) * r.Height(); }
 
-bool WorthJoining(const TRect& a, const TRect& b) {
-  return Area(a.United(b)) <= 2 * (Area(a) + Area(b));
-}
-
 // The pixels the joined rectangle covers beyond the two.
 std::int64_t JoiningCost(const TRect& a, const TRect& b) {
   return Area(a.United(b)) - Area(a) - Area(b);
 }
 
 }  // namespace
+
+bool WorthJoining(const TRect& a, const TRect& b) {
+  return Area(a.United(b)) <= 2 * (Area(a) + Area(b));
+}
+
+std::vector<TRect> Subtracted(const TRect& a, const TRect& b) {
+  const TRect common = a.Intersected(b);
+  if (common.IsEmpty()) return a.IsEmpty() ? std::vector<TRect>{} : std::vector<TRect>{a};
+  std::vector<TRect> parts;
+  const TRect candidates[] = {
+      {a.Left, a.Top, a.Right, common.Top},
+      {a.Left, common.Bottom, a.Right, a.Bottom},
+      {a.Left, common.Top, common.Left, common.Bottom},
+      {common.Right, common.Top, a.Right, common.Bottom},
+  };
+  for (const TRect& part : candidates) {
+    if (!part.IsEmpty()) parts.push_back(part);
+  }
+  return parts;
+}
 
 std::vector<TRect> SeparateAreas(std::vector<TRect> areas) {
   TChangedAreas separate;

@@ -10,6 +10,10 @@
 // with overlapping or nearby areas. Far apart ones stay apart, so that what lies between them
 // costs nothing. Empty areas are dropped.
 std::vector<TRect> SeparateAreas(std::vector<TRect> areas);
+// Whether one rectangle covering `a` and `b` costs less than the two apart, by that rule.
+bool WorthJoining(const TRect& a, const TRect& b);
+// The parts of `a` outside `b`: at most four rectangles, none if b covers a.
+std::vector<TRect> Subtracted(const TRect& a, const TRect& b);
 
 // What was drawn on a bitmap since it was last taken, as a few rectangles: two things drawn far
 // apart stay two small areas instead of one box spanning the space between them. Areas are

@@ -23,11 +23,11 @@ class Region {
 
   bool Open(int x, int y) const {
     if (filled_[Index(x, y)]) return false;
-    const bool isKey = (target_.ScanLine(y)[x] & raster::kRgbMask) == key_;
+    const bool isKey = (raster::Row(target_, y)[x] & raster::kRgbMask) == key_;
     return style_ == fsBorder ? !isKey : isKey;
   }
   void Fill(int y, int x0, int x1, TPixel brush) {
-    std::fill_n(target_.ScanLine(y) + x0, x1 - x0, brush);
+    std::fill_n(raster::Row(target_, y) + x0, x1 - x0, brush);
     std::fill_n(filled_.begin() + Index(x0, y), x1 - x0, true);
   }
   const TRect& Clip() const { return clip_; }

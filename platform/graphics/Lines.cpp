@@ -74,7 +74,7 @@ TRect DrawSlanted(TBitmap& target, const TRect& clip, const Segment& s, TPixel p
   const int startX = int(s.x0 + sx * (xMajor ? run.first : q));
   const int startY = int(s.y0 + sy * (xMajor ? q : run.first));
   // Bresenham's error term, entered at the first visible step.
-  TPixel* p = target.ScanLine(startY) + startX;
+  TPixel* p = raster::Row(target, startY) + startX;
   for (std::int64_t i = run.first; i <= run.last; ++i) {
     *p = pen;
     p += majorStep;

@@ -11,7 +11,15 @@
 #include "Types.h"
 #include "Verify.h"
 
+// The canvas's own way to the pixels, which, unlike ScanLine, leaves telling what it wrote to
+// the canvas.
+struct TRasterAccess {
+  static TPixel* Row(TBitmap& bitmap, int y) { return bitmap.Row(y); }
+};
+
 namespace raster {
+
+inline TPixel* Row(TBitmap& bitmap, int y) { return TRasterAccess::Row(bitmap, y); }
 
 // Every caller coordinate is clamped to this range before any arithmetic, so that sums and
 // products of a few of them stay far inside 64 bits (and sums inside 32) whatever is passed in.
@@ -40,7 +48,7 @@ constexpr TPixel kRgbMask = 0xFFFFFF;
 inline void Fill(TBitmap& target, const TRect& r, TPixel pixel) {
   Verify(LiesWithin(r, Bounds(target)));
   for (int y = r.Top; y < r.Bottom; ++y) {
-    std::fill_n(target.ScanLine(y) + r.Left, std::size_t(std::max(0, r.Width())), pixel);
+    std::fill_n(Row(target, y) + r.Left, std::size_t(std::max(0, r.Width())), pixel);
   }
 }
 

@@ -85,7 +85,7 @@ void TCanvas::SmoothStretchDraw(const TRect& dest, const TBitmap& source) {
       BlendColumns(source.ScanLine(row.Second), columns, lower);
       lowerRow = row.Second;
     }
-    TPixel* out = target_.ScanLine(y) + visible.Left;
+    TPixel* out = raster::Row(target_, y) + visible.Left;
     for (std::size_t k = 0; k < width; ++k) out[k] = Mix(upper[k], lower[k], row.Weight);
   }
   Touch(visible);

@@ -71,14 +71,14 @@ void TBitmap::Resize(int width, int height) {
   const int keepWidth = foreign_ ? 0 : std::min(width, width_);
   const int keepHeight = foreign_ ? 0 : std::min(height, height_);
   for (int y = 0; y < keepHeight; ++y) {
-    std::copy_n(ScanLine(y), keepWidth, pixels.data() + std::size_t(y) * width);
+    std::copy_n(Row(y), keepWidth, pixels.data() + std::size_t(y) * width);
   }
   pixels_ = std::move(pixels);
   data_ = pixels_.data();
   foreign_ = false;
   width_ = width;
   height_ = height;
-  canvas_->TargetResized();
+  Replaced();
 }
 
 void TBitmap::LoadFromResourceID(int id) {
@@ -96,7 +96,7 @@ void TBitmap::LoadFromBmpData(std::span<const std::uint8_t> data) {
   width_ = decoded.Width;
   height_ = decoded.Height;
   pixelFormat_ = decoded.Format;
-  canvas_->TargetResized();
+  Replaced();
 }
 
 void TBitmap::DrawInto(TPixel* pixels, int width, int height) {
@@ -106,6 +106,11 @@ void TBitmap::DrawInto(TPixel* pixels, int width, int height) {
   foreign_ = true;
   width_ = width;
   height_ = height;
+  Replaced();
+}
+
+void TBitmap::Replaced() {
+  journal_->AddAll();
   canvas_->TargetResized();
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "BitmapJournal.h"
 #include "TColor.h"
 #include "Verify.h"
 
@@ -62,9 +63,11 @@ class TBitmap {
   TCanvas* Canvas() { return canvas_.get(); }
   const TCanvas* Canvas() const { return canvas_.get(); }
 
-  // Row y of the pixels (0x00RRGGBB), Width() entries; 0 <= y < Height().
+  // Row y of the pixels (0x00RRGGBB), Width() entries; 0 <= y < Height(). What is written
+  // through it is not known to the canvas, so the whole bitmap counts as changed.
   TPixel* ScanLine(int y) {
     Verify(0 <= y && y < height_);
+    journal_->AddAll();
     return data_ + std::size_t(y) * width_;
   }
   const TPixel* ScanLine(int y) const {
@@ -72,8 +75,21 @@ class TBitmap {
     return data_ + std::size_t(y) * width_;
   }
 
+  // Where the pixels were written lately.
+  const TBitmapJournal& Journal() const { return *journal_; }
+  // A watch on this bitmap that knows when it is gone, and is never taken for another bitmap.
+  std::weak_ptr<const TBitmapJournal> Watch() const { return journal_; }
+
  private:
+  friend class TCanvas;
+  friend struct TRasterAccess;
   void Resize(int width, int height);
+  // Size or pixels were replaced as a whole.
+  void Replaced();
+  TPixel* Row(int y) {
+    Verify(0 <= y && y < height_);
+    return data_ + std::size_t(y) * width_;
+  }
 
   int width_ = 0;
   int height_ = 0;
@@ -82,5 +98,6 @@ class TBitmap {
   // pixels_.data(), or the foreign memory given to DrawInto.
   TPixel* data_ = nullptr;
   bool foreign_ = false;
+  std::shared_ptr<TBitmapJournal> journal_ = std::make_shared<TBitmapJournal>();
   std::unique_ptr<TCanvas> canvas_;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TCanvas.h"
 
+#include <utility>
+
 #include "Raster.h"
 #include "TBitmap.h"
 #include "TextRasterizer.h"
@@ -30,6 +32,11 @@ void TCanvas::ResetClipRect() {
   clip_ = raster::Bounds(target_);
 }
 
+void TCanvas::Touch(const TRect& r) {
+  changed_.Add(r);
+  target_.journal_->Add(r);
+}
+
 TRect TCanvas::TakeChangedRect() {
   const TRect r = changed_.Bounds();
   changed_.Take();
@@ -40,12 +47,12 @@ void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 
 TColor TCanvas::Pixel(int x, int y) const {
   if (!raster::Bounds(target_).Contains(x, y)) return CLR_INVALID;
-  return PixelToColor(target_.ScanLine(y)[x]);
+  return PixelToColor(std::as_const(target_).ScanLine(y)[x]);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
   if (!clip_.Contains(x, y)) return;
-  target_.ScanLine(y)[x] = ColorToPixel(color);
+  raster::Row(target_, y)[x] = ColorToPixel(color);
   Touch({x, y, x + 1, y + 1});
 }
 

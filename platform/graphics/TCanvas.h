@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ChangedAreas.h"
+#include "CopyMirror.h"
 #include "TColor.h"
 #include "TGraphicsObjects.h"
 #include "Types.h"
@@ -91,11 +92,15 @@ class TCanvas {
  private:
   friend class TBitmap;
   void TargetResized();
-  void Touch(const TRect& r) { changed_.Add(r); }
+  // Pixels of `r` were drawn: to show, and for the bitmap's journal.
+  void Touch(const TRect& r);
   // Copies the block of `dest`'s size at (sx, sy) of `source` onto `dest` and counts what it
-  // drew, opaque or keyed by `key`.
+  // drew, opaque or keyed by `key`. An opaque copy from another bitmap copies only what may
+  // differ since the last one (mirror_).
   void CopyOnto(const TRect& dest, const TBitmap& source, int sx, int sy,
                 std::optional<TPixel> key);
+  // The opaque copy of one such piece, compared as it is copied on a shown canvas.
+  void CopyPiece(const TRect& dest, const TBitmap& source, int sx, int sy);
   TFontHandle& FontHandle();
 
   TBitmap& target_;
@@ -106,6 +111,7 @@ class TCanvas {
   TRect clipRequest_;
   TChangedAreas changed_;
   bool copiesCountChangesOnly_ = false;
+  TCopyMirror mirror_;
   std::unique_ptr<TFontHandle> fontHandle_;
   std::unique_ptr<TFontRequest> fontHandleRequest_;
 };

@@ -62,6 +62,24 @@ TEST(Draw, TransparentSourceSkipsExactlyItsTransparentColour) {
   }
 }
 
+TEST(Draw, AWideTransparentSourceSkipsItsTransparentColourAlongWholeRows) {
+  TBitmap sprite, target;
+  PaintAscii(sprite, R"(
+    f#r.ffbf#ffr.f#rfbfr
+    ffffffffffffffffffff
+    #r.bg#r.bg#r.bg#r.bf
+  )");
+  sprite.Transparent = true;
+  sprite.TransparentMode = tmFixed;
+  PaintAscii(target, "yyyyyyyyyyyyyyyyyyyyyy\nyyyyyyyyyyyyyyyyyyyyyy\nyyyyyyyyyyyyyyyyyyyyyy");
+  target.Canvas()->Draw(1, 0, sprite);
+  EXPECT_TRUE(LooksLike(target, R"(
+    yy#r.yyby#yyr.y#rybyry
+    yyyyyyyyyyyyyyyyyyyyyy
+    y#r.bg#r.bg#r.bg#r.byy
+  )"));
+}
+
 TEST(Draw, EffectiveTransparentColourFollowsTheMode) {
   TBitmap bitmap;
   bitmap.TransparentColor = clBlue;

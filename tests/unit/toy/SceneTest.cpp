@@ -80,6 +80,7 @@ TEST_F(SceneTest, AMoveInvalidatesTheBoxAndPresentsOnlyWhereTheSpriteWasAndIs) {
   ASSERT_EQ(presents.back().size(), 1u) << "overlapping places are one area";
   EXPECT_TRUE(LiesWithin(presents.back()[0], bothPlaces));
 
+  MainWindow->ScreenBitmap->Canvas()->TakeChangedAreas();
   MainWindow->HandleMouseMove(MainWindow, 0, 900, 95);
   EXPECT_EQ(MainWindow->UpdateRect(), (TRect{78, 63, 932, 127}));
   Pump();
@@ -87,6 +88,9 @@ TEST_F(SceneTest, AMoveInvalidatesTheBoxAndPresentsOnlyWhereTheSpriteWasAndIs) {
   ASSERT_EQ(presents.back().size(), 2u);
   EXPECT_TRUE(LiesWithin(presents.back()[0], was));
   EXPECT_TRUE(LiesWithin(presents.back()[1], is));
+  // Composing the box wrote only the two places too: the background where the sprite was, the
+  // sprite where it is.
+  EXPECT_EQ(MainWindow->ScreenBitmap->Canvas()->TakeChangedAreas(), (std::vector<TRect>{was, is}));
   ExpectScene(*ExpectedBackground(1024, 768), {868, 63}, {0, 0, 1024, 200});
 
   // Painted again with nothing changed: nothing to present. Exposed: all of it.
