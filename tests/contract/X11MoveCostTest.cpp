@@ -55,6 +55,30 @@ int DrainRound(TSdlBackend& backend) {
   return handed;
 }
 
+// Start-up's own events settle first.
+void Settle(TSdlBackend& backend) {
+  for (const auto until = Clock::now() + 1s; Clock::now() < until;) {
+    DrainRound(backend);
+    backend.WaitEvent(50);
+  }
+}
+
+// The pointer moved to `to` while the back end waits, as a person's move comes; whether the
+// back end handed the move within its rounds.
+bool MovedWhileWaiting(XSession& x, TSdlBackend& backend, TPoint to) {
+  std::thread mover([&] {
+    std::this_thread::sleep_for(100ms);
+    x.MovePointer(to.x, to.y);
+  });
+  bool moved = false;
+  for (const auto until = Clock::now() + 5s; !moved && Clock::now() < until;) {
+    backend.WaitEvent(1000);
+    moved = DrainRound(backend) > 0;
+  }
+  mover.join();
+  return moved;
+}
+
 // Once a move is handled, nothing is left that ends the next wait before its time: SDL's own
 // wait sent the server a message to itself for the doorbell the waiting thread rang, and that
 // message, coming back, ended the next wait with nothing in it.
@@ -62,24 +86,10 @@ TEST(X11MoveCost, AHandledMoveLeavesNothingThatEndsTheNextWait) {
   XSession x({.Width = 320, .Height = 240});
   const auto held = ShowHeldWindow(x, "moved over", {320, 240}, {10, 10});
   TSdlBackend& backend = *held;
-  // Start-up's own events settle first.
-  for (const auto until = Clock::now() + 1s; Clock::now() < until;) {
-    DrainRound(backend);
-    backend.WaitEvent(50);
-  }
+  Settle(backend);
   for (int move = 0; move < 6; ++move) {
-    // Made while the back end waits, as a person's move comes.
-    std::thread mover([&] {
-      std::this_thread::sleep_for(100ms);
-      x.MovePointer(40 + move * 50, 120);
-    });
-    bool moved = false;
-    for (const auto until = Clock::now() + 5s; !moved && Clock::now() < until;) {
-      backend.WaitEvent(1000);
-      moved = DrainRound(backend) > 0;
-    }
-    mover.join();
-    ASSERT_TRUE(moved) << "move " << move << " never came";
+    ASSERT_TRUE(MovedWhileWaiting(x, backend, {40 + move * 50, 120}))
+        << "move " << move << " never came";
     // The round's end: the look at the pointer after the picture, then a quiet wait. A loaded
     // machine only makes it longer.
     const auto start = Clock::now();
@@ -97,25 +107,13 @@ TEST(X11MoveCost, AMoveIsTakenWithoutReadingAnEmptyConnectionAgainAndAgain) {
   XSession x({.Width = 320, .Height = 240});
   const auto held = ShowHeldWindow(x, "moved over", {320, 240}, {10, 10});
   TSdlBackend& backend = *held;
-  for (const auto until = Clock::now() + 1s; Clock::now() < until;) {
-    DrainRound(backend);
-    backend.WaitEvent(50);
-  }
+  Settle(backend);
   countedThread = pthread_self();
   int fewest = INT_MAX;
   for (int move = 0; move < 6; ++move) {
-    std::thread mover([&] {
-      std::this_thread::sleep_for(100ms);
-      x.MovePointer(40 + move * 50, 120);
-    });
     emptyReads = 0;
-    bool moved = false;
-    for (const auto until = Clock::now() + 5s; !moved && Clock::now() < until;) {
-      backend.WaitEvent(1000);
-      moved = DrainRound(backend) > 0;
-    }
-    mover.join();
-    ASSERT_TRUE(moved) << "move " << move << " never came";
+    ASSERT_TRUE(MovedWhileWaiting(x, backend, {40 + move * 50, 120}))
+        << "move " << move << " never came";
     // The round's end: the look at the pointer, then the next wait.
     backend.WaitEvent(50);
     DrainRound(backend);
