@@ -10,9 +10,9 @@
 #include <span>
 
 #include "CommandLine.h"
+#include "backends/BackendTable.h"
 #include "forms/TApplication.h"
 #include "graphics/TextRasterizer.h"
-#include "sdl/TSdlBackend.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int main(int argc, char* argv[]) {
                   .Given = {}});
   }
   try {
-    TApplication application(std::make_unique<TSdlBackend>(DisplayServerOf(line)));
+    TApplication application(OpenBackend(DisplayServerOf(line)));
     application.Initialize();
     CheckFonts();
     application.CreateForm(MainWindow);
@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "pimbo: %s\n", e.what());
     return 1;
   } catch (const std::exception& e) {
-    TSdlBackend::ShowStartupError(e.what());
+    ShowStartupError(e.what());
     return 1;
   }
   return 0;

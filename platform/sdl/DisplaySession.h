@@ -8,21 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "backend/DisplayChoice.h"
 #include "backend/TBackend.h"
 #include "graphics/Exceptions.h"
 #include "graphics/Types.h"
 
 class TBitmap;
-
-// There is no display to open: no X server or Wayland compositor, or none that answers.
-class ENoDisplay : public Exception {
- public:
-  using Exception::Exception;
-};
-
-// Which kind of display server to show the toy on. Automatic takes the Wayland compositor when
-// the session has one that answers, the X server otherwise.
-enum class TDisplayServer { Automatic, X11, Wayland };
 
 // What differs between the display servers SDL shows the toy on: one implementation for each,
 // chosen once at start-up. The rest of the back end talks to SDL alone.
