@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
-#if !defined(PIMBO_VERSION) || !defined(PIMBO_DOC_DIR)
-#error "the build defines PIMBO_VERSION and PIMBO_DOC_DIR, where the notices are installed"
+#if !defined(PIMBO_VERSION)
+#error "the build defines PIMBO_VERSION"
 #endif
 
 namespace {
@@ -91,5 +91,5 @@ std::string VersionText() {
          "This is free software: you are free to change and redistribute it.\n"
          "There is NO WARRANTY, to the extent permitted by law.\n"
          "The embedded fonts, Liberation Sans and Comic Neue, are under the SIL Open Font\n"
-         "License 1.1: see " PIMBO_DOC_DIR "/copyright.\n";
+         "License 1.1 <https://openfontlicense.org>.\n";
 }

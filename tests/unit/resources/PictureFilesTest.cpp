@@ -115,13 +115,15 @@ TEST_P(PictureFile, TransparencyRules) {
   if (!c.transparent) {
     // The title screen is opaque: a mid-grey field with light lettering on it.
     int light = 0;
-    for (auto [x, y] : corners) EXPECT_EQ(bmp_.pixel(x, y), (Rgb{128, 128, 128})) << x << "," << y;
+    for (const auto& [x, y] : corners)
+      EXPECT_EQ(bmp_.pixel(x, y), (Rgb{128, 128, 128})) << x << "," << y;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) light += bmp_.pixel(x, y).r > 180;
     EXPECT_GT(light, w * h / 50) << "the title lettering is missing";
     return;
   }
-  for (auto [x, y] : corners) EXPECT_EQ(bmp_.pixel(x, y), kFuchsia) << "corner " << x << "," << y;
+  for (const auto& [x, y] : corners)
+    EXPECT_EQ(bmp_.pixel(x, y), kFuchsia) << "corner " << x << "," << y;
   int subject = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {

@@ -92,7 +92,9 @@ TEST(CommandLineTest, VersionGivesTheVersionAndTheLicence) {
   const std::string version = VersionText();
   EXPECT_TRUE(version.starts_with("pimbo " PIMBO_TEST_VERSION "\n")) << version;
   EXPECT_NE(version.find("GPL version 3 or later"), std::string::npos);
-  EXPECT_NE(version.find("SIL Open Font"), std::string::npos);
+  EXPECT_NE(version.find("SIL Open Font\nLicense 1.1 <https://"), std::string::npos) << version;
+  // Run from the build tree or copied elsewhere, no installed file is there to point to.
+  EXPECT_EQ(version.find("/copyright"), std::string::npos) << version;
 }
 
 }  // namespace
