@@ -298,9 +298,7 @@ unsigned long X11Guard::PointerGrabWindow(const std::vector<SDL_Window*>& ownWin
   if (!overOwn) return root_;
   Window under = root_;
   for (int depth = 0; depth < 8; ++depth) {
-    Window rootReturn = None, child = None;
-    int rootX = 0, rootY = 0, x = 0, y = 0;
-    unsigned int buttons = 0;
+    Window child = None;
     if (!XQueryPointer(d, under, &rootReturn, &child, &rootX, &rootY, &x, &y, &buttons) ||
         child == None) {
       break;

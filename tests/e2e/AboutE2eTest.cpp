@@ -123,9 +123,10 @@ TEST_P(AboutE2e, AltF4HidesItAndTheToyGoesOn) {
   EXPECT_TRUE(XSession::WaitUntil([&] { return intro.CornerShows(*cat); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, AboutE2e, ::testing::Values(false, true), [](const auto& info) {
-  return info.param ? "Openbox" : "NoWindowManager";
-});
+INSTANTIATE_TEST_SUITE_P(Desktop, AboutE2e, ::testing::Values(false, true),
+                         [](const auto& instance) {
+                           return instance.param ? "Openbox" : "NoWindowManager";
+                         });
 
 // Left alone, the toy sleeps between its timer's ticks: a few pictures and the intro going
 // cost milliseconds, where anything that keeps answering its own events costs a core.

@@ -79,10 +79,10 @@ TEST_P(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
   x.Tap("space");
   EXPECT_TRUE(XSession::WaitUntil(
       [&] {
-        const auto shown = x.Grab(SpriteArea(End));
+        const auto grabbed = x.Grab(SpriteArea(End));
         for (const TColor color :
              {clBlack, clWhite, clYellow, clGreen, clBlue, clRed, clLime, clAqua, clMaroon}) {
-          if (SceneDifferences(*shown, SpriteArea(End), pimbo.Background(),
+          if (SceneDifferences(*grabbed, SpriteArea(End), pimbo.Background(),
                                *ReferenceCharacter('J', color, 64), {End.x - 32, End.y - 32})
                   .empty()) {
             return true;
@@ -117,6 +117,6 @@ TEST_P(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
 
 INSTANTIATE_TEST_SUITE_P(Floods, FloodE2e,
                          testing::Values(Flood{"Live", false}, Flood{"Backlog", true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& instance) { return std::string(instance.param.Name); });
 
 }  // namespace

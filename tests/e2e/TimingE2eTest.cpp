@@ -58,8 +58,8 @@ TEST_P(FirstFrameE2e, ShowsTheRabbitCentredOnThePointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, FirstFrameE2e, ::testing::Values(false, true),
-                         [](const auto& info) {
-                           return info.param ? "Openbox" : "NoWindowManager";
+                         [](const auto& instance) {
+                           return instance.param ? "Openbox" : "NoWindowManager";
                          });
 
 // Two idle steps, six seconds apart however late the system wakes the toy.

@@ -327,9 +327,9 @@ TEST_P(EscapeE2e, NoShortcutGestureOrOtherProgramLetsTheChildOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, EscapeE2e, ::testing::ValuesIn(WindowManagers()),
-                         [](const auto& info) {
+                         [](const auto& instance) {
                            std::string name;
-                           for (char c : info.param.Name) name += std::isalnum(c) ? c : '_';
+                           for (char c : instance.param.Name) name += std::isalnum(c) ? c : '_';
                            return name;
                          });
 

@@ -157,8 +157,8 @@ TEST_P(PictureFile, SubjectKeepsClearOfEveryEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Committed, PictureFile, testing::ValuesIn(kPictures),
-                         [](const testing::TestParamInfo<PictureCase>& info) {
-                           return "id" + std::to_string(info.param.id);
+                         [](const testing::TestParamInfo<PictureCase>& instance) {
+                           return "id" + std::to_string(instance.param.id);
                          });
 
 TEST(PictureFiles, SecondRabbitIsTheFirstOne) {
