@@ -198,13 +198,18 @@ bool SwaySession::StartCompositor() {
 }
 
 bool SwaySession::StartInput(const std::string& layout) {
+  const std::string client = programs_.Of(PIMBO_WAYLAND_INPUT);
+  if (client.empty()) {
+    problem_ = "cannot copy the input client where the session's user can run it";
+    return false;
+  }
   int toKeyboard[2], fromKeyboard[2];
   if (pipe2(toKeyboard, O_CLOEXEC) != 0 || pipe2(fromKeyboard, O_CLOEXEC) != 0) {
     problem_ = "no pipes for the keyboard";
     return false;
   }
   const int log = open((runtime_ + "/input.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  keyboard_ = Spawn({PIMBO_WAYLAND_INPUT, layout}, toKeyboard[0], fromKeyboard[1], log);
+  keyboard_ = Spawn({client, layout}, toKeyboard[0], fromKeyboard[1], log);
   close(log);
   close(toKeyboard[0]);
   close(fromKeyboard[1]);
@@ -301,7 +306,9 @@ pid_t SwaySession::Launch(const std::vector<std::string>& argv) {
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   const int log =
       open((runtime_ + "/program.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  const pid_t pid = Spawn(argv, null, null, log);
+  std::vector<std::string> reachable = argv;
+  if (!argv.empty() && argv[0].find('/') != std::string::npos) reachable[0] = programs_.Of(argv[0]);
+  const pid_t pid = Spawn(reachable, null, null, log);
   close(null);
   close(log);
   launched_.push_back(pid);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramCopies.h"
 #include "graphics/TBitmap.h"
 #include "graphics/Types.h"
 
@@ -37,7 +38,8 @@ class SwaySession {
   const std::string& Problem() const { return problem_; }
 
   // Starts `argv` as the session's user, in the session's environment (WAYLAND_DISPLAY and
-  // DISPLAY both set, as a desktop has them); its standard error goes to Log().
+  // DISPLAY both set, as a desktop has them); its standard error goes to Log(). A program given
+  // by its path runs from a copy that user can reach.
   pid_t Launch(const std::vector<std::string>& argv);
   bool WaitForExit(pid_t pid, std::chrono::milliseconds timeout, int* status);
   bool IsRunning(pid_t pid);
@@ -81,6 +83,7 @@ class SwaySession {
   std::vector<pid_t> ProcessesNamed(const std::string& name);
 
   std::string problem_;
+  ProgramCopies programs_;
   std::string runtime_;
   std::string waylandDisplay_;
   std::string xDisplay_;
