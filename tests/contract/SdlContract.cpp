@@ -8,6 +8,7 @@
 #include "BackendContract.h"
 #include "XSession.h"
 #include "sdl/TSdlBackend.h"
+#include "x11/SdlOnX11.h"
 // Last: its macros (None, Bool, Status) break the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,7 +26,7 @@ XSession& Server() {
 
 class TSdlProbe : public TBackendProbe {
  public:
-  TSdlProbe() : x_(Server()), backend_(Start(x_)) {}
+  TSdlProbe() : x_(Server()), backend_(OpenSdlBackendOn(x_)) {}
 
   TBackend& Backend() override { return *backend_; }
   TSize Screen() const override { return {ScreenWidth, ScreenHeight}; }
@@ -58,10 +59,6 @@ class TSdlProbe : public TBackendProbe {
   std::chrono::milliseconds Patience() const override { return std::chrono::seconds(5); }
 
  private:
-  static std::unique_ptr<TSdlBackend> Start(XSession& x) {
-    setenv("DISPLAY", x.DisplayName().c_str(), 1);
-    return std::make_unique<TSdlBackend>(TDisplayServer::X11);
-  }
   // The root's children, from bottom to top.
   std::vector<Window> TopLevels() {
     Window root = 0, parent = 0;

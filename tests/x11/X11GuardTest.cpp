@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "HeldWindow.h"
+#include "SdlOnX11.h"
 #include "XSession.h"
 #include "sdl/TSdlBackend.h"
 // Last: Xlib's macros (None, Bool, Status) break the headers above.

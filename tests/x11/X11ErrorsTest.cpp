@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "SdlOnX11.h"
 #include "XSession.h"
 #include "gtest/gtest.h"
 #include "sdl/TSdlBackend.h"
@@ -30,8 +31,7 @@ TEST(X11Errors, AWindowGoneEndsNothingWhileTheToyRunsNorAsItEnds) {
   XSession server({.Width = 320, .Height = 240});
   EXPECT_EXIT(
       {
-        setenv("DISPLAY", server.DisplayName().c_str(), 1);
-        auto backend = std::make_unique<TSdlBackend>(TDisplayServer::X11);
+        auto backend = OpenSdlBackendOn(server);
         Display* own = XOpenDisplay(nullptr);
         AskAboutAGoneWindow(own);
         backend.reset();

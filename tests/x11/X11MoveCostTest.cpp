@@ -13,7 +13,7 @@
 #include <climits>
 #include <thread>
 
-#include "HeldWindow.h"
+#include "SdlOnX11.h"
 #include "XSession.h"
 #include "sdl/TSdlBackend.h"
 #include "sdl/X11Guard.h"
@@ -139,8 +139,7 @@ SDL_SysWMmsg Configured(unsigned long window, bool synthetic) {
 // making; the toy raises its intro window once a second while the pointer moves.
 TEST(X11MoveCost, OnlyAConfigurationTheServerMadeOrOneOfTheGuardedWindowWakesTheGuard) {
   XSession x({.Width = 320, .Height = 240});
-  setenv("DISPLAY", x.DisplayName().c_str(), 1);
-  TSdlBackend backend(TDisplayServer::X11);
+  const auto backend = OpenSdlBackendOn(x);
   SDL_Window* guarded = SDL_CreateWindow("guarded", 0, 0, 320, 240, SDL_WINDOW_BORDERLESS);
   ASSERT_NE(guarded, nullptr);
   SDL_SysWMinfo info;
