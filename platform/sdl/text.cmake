@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The text back end: TFontHandle on SDL2_ttf, with its faces compiled into the program.
-# Included from the top-level list file after platform/backend; needs the Debian packages libsdl2-ttf-dev,
-# fonts-liberation2 and fonts-comic-neue.
+# Included from the top-level list file after platform/backend; needs the Debian package libsdl2-ttf-dev
+# and the fonts SystemFonts.cmake looks for.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/EmbedFiles.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../text/SystemFonts.cmake)
 enable_language(ASM)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
@@ -16,7 +17,7 @@ target_compile_features(pimbo_text PUBLIC cxx_std_20)
 # platform/backend, added before this file is included.
 target_link_libraries(pimbo_text PRIVATE PkgConfig::SDL2_TTF pimbo_encoding)
 pimbo_embed_files(pimbo_text pimbo_font
-  sans_regular=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-  sans_bold=/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
-  comic_regular=/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf
-  comic_bold=/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf)
+  sans_regular=${PIMBO_FONT_SANS_REGULAR}
+  sans_bold=${PIMBO_FONT_SANS_BOLD}
+  comic_regular=${PIMBO_FONT_COMIC_REGULAR}
+  comic_bold=${PIMBO_FONT_COMIC_BOLD})
