@@ -43,6 +43,54 @@ void THeadlessBackend::SetKeyDown(TKeyCode key, bool down) {
   }
 }
 
+namespace {
+
+// What a key types on the model's keyboard. Alt with a key types nothing, AltGr only its third
+// characters, Ctrl with a letter its control character.
+char TypedBy(TKeyCode key, TShiftState shift, bool altGr) {
+  if (shift & ssAlt) return 0;
+  if (altGr) return key == 'E' ? '\x80' : 0;
+  const bool letter = key >= 'A' && key <= 'Z';
+  if (shift & ssCtrl) return letter ? char(key - 'A' + 1) : 0;
+  if (letter) return (shift & ssShift) ? char(key) : char(key - 'A' + 'a');
+  switch (key) {
+    case VK_SPACE:
+      return ' ';
+    case VK_ESCAPE:
+      return 27;
+    case VK_RETURN:
+      return '\r';
+    case VK_BACK:
+      return '\b';
+    case VK_TAB:
+      return '\t';
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void THeadlessBackend::PressKey(TKeyCode key, bool down) {
+  const bool repeat = down && IsKeyDown(key);
+  SetKeyDown(key, down);
+  if (!inputFocus_) return;
+  TShiftState shift = 0;
+  if (IsKeyDown(VK_SHIFT)) shift |= ssShift;
+  if (IsKeyDown(VK_CONTROL)) shift |= ssCtrl;
+  if (IsKeyDown(VK_MENU)) shift |= ssAlt;
+  PushEvent({.Kind = down ? TBackendEventKind::KeyDown : TBackendEventKind::KeyUp,
+             .Window = inputFocus_,
+             .Key = key == AltGrKey ? VK_MENU : key,
+             .Repeat = repeat,
+             .Shift = shift});
+  if (!down) return;
+  if (const char typed = TypedBy(key, shift, IsKeyDown(AltGrKey))) {
+    PushEvent(
+        {.Kind = TBackendEventKind::Char, .Window = inputFocus_, .Char = typed, .Shift = shift});
+  }
+}
+
 THeadlessBackend::Window* THeadlessBackend::FindWindow(TWindowHandle window) {
   auto it = windows_.find(window);
   return it == windows_.end() ? nullptr : it->second.get();

@@ -34,6 +34,14 @@ class THeadlessBackend : public TBackend {
   void AdvanceTicks(std::uint32_t ms) { ticks_ += ms; }
   void PushEvent(const TBackendEvent& event) { events_.push_back(event); }
   void SetKeyDown(TKeyCode key, bool down);
+  // The right Alt of a French keyboard, AltGr: it types a key's third character (AltGr+E the
+  // euro sign) and, as on the real keyboard, holding it is no Alt. Its own key-down and key-up
+  // say VK_MENU, as the X11 back ends say.
+  static constexpr TKeyCode AltGrKey = 0xA5;
+  // Presses or releases `key` as a person would: the window with the keyboard gets the key-down
+  // (a repeat while the key is held) or the key-up with the modifiers held, and after a key-down
+  // the character the key types, if any. Without a window with the keyboard nothing is sent.
+  void PressKey(TKeyCode key, bool down);
   void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
   // Replaces the monitors (screen coordinates, from (0, 0)) and the screen's size (by default
   // their bounding box); shown maximised windows are fitted to it, centred windows centred on

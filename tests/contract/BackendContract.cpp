@@ -2,7 +2,10 @@
 #include "BackendContract.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "graphics/TBitmap.h"
 #include "graphics/TCanvas.h"
@@ -287,4 +290,63 @@ TEST_P(BackendContract, WaitingWithNothingToReadLetsTheClockRunToTheTimeout) {
     return;
   }
   ADD_FAILURE() << "no wait ran to its timeout: each was cut short";
+}
+
+TEST_P(BackendContract, KeysReachTheWindowWithTheKeyboardAsKeyDownTheCharacterTypedAndKeyUp) {
+  const TWindowHandle window = ShowAt("keys", {0, 0, 200, 200});
+  Backend().SetInputFocus(window);
+  ASSERT_TRUE(Eventually([&] { return Probe().Focus() == window; }));
+  using enum TContractKey;
+  const struct {
+    const char* What;
+    std::vector<TContractKey> Held;
+    TContractKey Key;
+    TKeyCode Code;
+    TShiftState Shift;
+    std::string Typed;
+  } cases[] = {
+      {"a", {}, A, 'A', 0, "a"},
+      {"Shift+a", {Shift}, A, 'A', ssShift, "A"},
+      // AltGr is no Alt: the euro sign is typed, and the toy would not take the key for Alt+E.
+      {"AltGr+e", {AltGr}, E, 'E', 0, "\x80"},
+      {"Escape", {}, Escape, VK_ESCAPE, 0, "\x1b"},
+      {"Alt+F4", {Alt}, F4, VK_F4, ssAlt, ""},
+      {"space", {}, Space, VK_SPACE, 0, " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (TContractKey held : c.Held) {
+      if (!Probe().PressKey(held, true)) GTEST_SKIP() << "this probe presses no keys";
+    }
+    const std::size_t from = Events().size();
+    auto seen = [&](TBackendEventKind kind) {
+      return std::find_if(Events().begin() + from, Events().end(), [&](const TBackendEvent& e) {
+        return e.Kind == kind && e.Key == c.Code;
+      });
+    };
+    if (!Probe().PressKey(c.Key, true)) GTEST_SKIP() << "this probe presses no keys";
+    ASSERT_TRUE(Eventually([&] { return seen(TBackendEventKind::KeyDown) != Events().end(); }));
+    EXPECT_TRUE(Backend().IsKeyDown(c.Code)) << "held";
+    Probe().PressKey(c.Key, false);
+    for (auto it = c.Held.rbegin(); it != c.Held.rend(); ++it) Probe().PressKey(*it, false);
+    ASSERT_TRUE(Eventually([&] { return seen(TBackendEventKind::KeyUp) != Events().end(); }));
+    EXPECT_FALSE(Backend().IsKeyDown(c.Code)) << "let go";
+    Settle();
+
+    const TBackendEvent& down = *seen(TBackendEventKind::KeyDown);
+    EXPECT_EQ(down.Window, window);
+    EXPECT_FALSE(down.Repeat);
+    EXPECT_EQ(down.Shift & (ssShift | ssAlt | ssCtrl), c.Shift);
+    const auto downAt = seen(TBackendEventKind::KeyDown) - Events().begin();
+    std::string typed;
+    for (auto at = std::ptrdiff_t(from); at < std::ssize(Events()); ++at) {
+      const TBackendEvent& e = Events()[at];
+      if (e.Kind != TBackendEventKind::Char) continue;
+      EXPECT_EQ(e.Window, window);
+      EXPECT_GT(at, downAt) << "typed after its key-down";
+      typed += e.Char;
+    }
+    EXPECT_EQ(typed, c.Typed);
+    EXPECT_EQ(seen(TBackendEventKind::KeyUp)->Window, window);
+  }
 }

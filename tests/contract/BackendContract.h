@@ -13,6 +13,10 @@
 #include "backend/TBackend.h"
 #include "graphics/TColor.h"
 
+// The keys the contract presses, named as on a French (AZERTY) keyboard; each probe presses the
+// key that bears the name.
+enum class TContractKey { A, E, Shift, AltGr, Alt, Escape, F4, Space };
+
 // What a back end did, seen from outside it: the window system's own view for a real back end,
 // the model's state for the headless one. The contract suite asserts through this only, so the
 // same test holds every back end to the same behaviour.
@@ -34,6 +38,9 @@ class TBackendProbe {
   virtual void MovePointer(TPoint at) = 0;
   // Whether the pointer can be seen where it is now.
   virtual bool CursorShown() = 0;
+  // Presses or releases `key` as a person would, for the window with the keyboard; false where
+  // the probe cannot press keys.
+  virtual bool PressKey(TContractKey, bool /*down*/) { return false; }
   // How long what the back end was asked to do may take to show; zero where it shows at once.
   virtual std::chrono::milliseconds Patience() const = 0;
 };

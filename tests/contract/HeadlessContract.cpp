@@ -37,6 +37,12 @@ class THeadlessProbe : public TBackendProbe {
   }
   void MovePointer(TPoint at) override { backend_.MovePointer(at); }
   bool CursorShown() override { return backend_.CursorVisible(); }
+  bool PressKey(TContractKey key, bool down) override {
+    constexpr TKeyCode codes[] = {'A',     'E',       VK_SHIFT, THeadlessBackend::AltGrKey,
+                                  VK_MENU, VK_ESCAPE, VK_F4,    VK_SPACE};
+    backend_.PressKey(codes[int(key)], down);
+    return true;
+  }
   std::chrono::milliseconds Patience() const override { return {}; }
 
  private:
