@@ -157,6 +157,7 @@ void TX11Backend::DestroyWindow(TWindowHandle handle) {
   if (captureWindow_ == handle) captureWindow_ = 0;
   if (focus_ == handle) focus_ = 0;
   std::erase(stacking_, handle);
+  std::erase(applied_, handle);
   window->Surface.reset();
   xcb_destroy_window(x_.Get(), handle);
   windows_.erase(handle);
@@ -169,6 +170,7 @@ void TX11Backend::ShowWindow(TWindowHandle handle, bool visible) {
   if (!window || window->Shown == visible) return;
   window->Shown = visible;
   std::erase(stacking_, handle);
+  std::erase(applied_, handle);
   if (!visible) {
     if (captureWindow_ == handle) captureWindow_ = 0;
     xcb_unmap_window(x_.Get(), handle);
@@ -204,10 +206,20 @@ void TX11Backend::Restack() {
     const Window* owner = Find(windows_.at(handle).Params.Owner);
     if (!owner || !owner->Shown) place(place, handle);
   }
-  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-  for (TWindowHandle handle : order) {
-    xcb_configure_window(x_.Get(), handle, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  if (order == applied_) return;
+  // From the top down, each right below the one above it: a window already in its place is
+  // not moved, so nothing is covered for a moment and painted again (which would raise again).
+  for (std::size_t i = order.size(); i-- > 0;) {
+    if (i + 1 == order.size()) {
+      const std::uint32_t top = XCB_STACK_MODE_ABOVE;
+      xcb_configure_window(x_.Get(), order[i], XCB_CONFIG_WINDOW_STACK_MODE, &top);
+    } else {
+      const std::uint32_t below[] = {order[i + 1], XCB_STACK_MODE_BELOW};
+      xcb_configure_window(x_.Get(), order[i],
+                           XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, below);
+    }
   }
+  applied_ = std::move(order);
 }
 
 void TX11Backend::RaiseWindow(TWindowHandle handle) {

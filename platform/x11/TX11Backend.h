@@ -104,6 +104,8 @@ class TX11Backend : public TBackend {
   std::map<TWindowHandle, Window> windows_;
   // The shown windows from bottom to top, as the program last asked.
   std::vector<TWindowHandle> stacking_;
+  // The order last given to the server, each owned window above its owner.
+  std::vector<TWindowHandle> applied_;
   std::deque<TBackendEvent> pending_;
   std::set<TKeyCode> keysDown_;
   std::set<xcb_keycode_t> keycodesDown_;
