@@ -67,7 +67,10 @@ TX11Backend::TX11Backend(THolds holds) : holds_(x_) {
   // it hears of it.
   signal(SIGPIPE, SIG_IGN);
   keyboard_ = std::make_unique<X11Keyboard>(x_.Get());
-  const std::uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  // The screen's size, and every window of other programs appearing, moving in the stack or
+  // going, are told on the root.
+  const std::uint32_t rootEvents =
+      XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(x_.Get(), x_.Root(), XCB_CW_EVENT_MASK, &rootEvents);
   if (x_.RandrEventBase() >= 0) {
     xcb_randr_select_input(x_.Get(), x_.Root(),
@@ -112,6 +115,7 @@ TWindowHandle TX11Backend::CreateWindow(const TWindowParams& params) {
   }
   window.Origin = {at.Left, at.Top};
   window.Size = {std::max(1, at.Width()), std::max(1, at.Height())};
+  window.Intended = {at.Left, at.Top, at.Left + window.Size.cx, at.Top + window.Size.cy};
   window.Parent = x_.Root();
   const xcb_window_t id = xcb_generate_id(x_.Get());
   // In the order of their flags' bits.
@@ -193,7 +197,7 @@ void TX11Backend::ShowWindow(TWindowHandle handle, bool visible) {
   xcb_flush(x_.Get());
 }
 
-void TX11Backend::Restack() {
+void TX11Backend::Restack(bool force) {
   std::vector<TWindowHandle> order;
   // Each window with the ones it owns right above it, in the order they were last raised.
   auto place = [&](auto& self, TWindowHandle handle) -> void {
@@ -206,7 +210,7 @@ void TX11Backend::Restack() {
     const Window* owner = Find(windows_.at(handle).Params.Owner);
     if (!owner || !owner->Shown) place(place, handle);
   }
-  if (order == applied_) return;
+  if (order == applied_ && !force) return;
   // From the top down, each right below the one above it: a window already in its place is
   // not moved, so nothing is covered for a moment and painted again (which would raise again).
   for (std::size_t i = order.size(); i-- > 0;) {
@@ -349,6 +353,7 @@ void TX11Backend::CoverMonitorsAgain() {
     } else {
       continue;
     }
+    window.Intended = {at.x, at.y, at.x + size.cx, at.y + size.cy};
     if (at == window.Origin && size == window.Size) continue;
     const std::uint32_t geometry[] = {std::uint32_t(at.x), std::uint32_t(at.y),
                                       std::uint32_t(size.cx), std::uint32_t(size.cy)};

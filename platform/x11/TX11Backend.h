@@ -57,8 +57,11 @@ class TX11Backend : public TBackend {
     TWindowParams Params;
     bool OutOfManagersReach = false;
     bool Shown = false;
+    // Where the window is, as the server last told, and where the program wants it.
     TPoint Origin;
     TSize Size;
+    TRect Intended;
+    bool Mapped = false;
     xcb_window_t Parent = 0;
     std::unique_ptr<X11Surface> Surface;
     // Whether the pixels lent last belong to the surface there is now.
@@ -73,7 +76,7 @@ class TX11Backend : public TBackend {
   X11Surface& SurfaceOf(TWindowHandle handle, Window& window);
   void SetProperties(xcb_window_t id, const TWindowParams& params);
   // Puts the shown windows in the order the program asked, each owned one above its owner.
-  void Restack();
+  void Restack(bool force = false);
   // The topmost of the program's shown windows at `root` on the screen; 0 for none.
   TWindowHandle WindowAt(TPoint root) const;
 
@@ -94,6 +97,14 @@ class TX11Backend : public TBackend {
   // Fits the covering windows to the screen again and centres the centred ones again.
   void CoverMonitorsAgain();
   void ReadSignals();
+  // While a window out of the manager's reach holds the keyboard: puts the program's windows
+  // back on top of whatever came above them, and back where they were if another program
+  // moved, resized or hid them; no more often than a few times a second against a program
+  // that keeps doing it.
+  void KeepInPlace();
+  bool Guarding() const;
+  // Whether a restore may be made now; false when restores come too fast.
+  bool MayRestore();
   void ConnectionLost();
 
   X11Connection x_;
@@ -114,6 +125,10 @@ class TX11Backend : public TBackend {
   TWindowHandle captureWindow_ = 0;
   bool cursorVisible_ = true;
   bool monitorsChanged_ = false;
+  bool stackChanged_ = false;
+  // When the latest restores were made, and when one held back is due.
+  std::deque<std::uint32_t> restores_;
+  std::optional<std::uint32_t> restoreDue_;
   bool lost_ = false;
   TSize screen_;
   std::vector<TMonitorInfo> monitors_;

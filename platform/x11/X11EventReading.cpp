@@ -54,6 +54,10 @@ void TX11Backend::WaitEvent(std::uint32_t timeoutMs) {
   if (const std::uint32_t retry = holds_.RetryDelayMs(Ticks())) {
     timeoutMs = std::min(timeoutMs, retry);
   }
+  if (restoreDue_) {
+    timeoutMs =
+        std::min(timeoutMs, std::uint32_t(std::max(0, std::int32_t(*restoreDue_ - Ticks()))));
+  }
   pollfd watched[] = {{x_.FileDescriptor(), POLLIN, 0}, {signals_, POLLIN, 0}};
   if (!lost_) {
     poll(watched, signals_ >= 0 ? 2 : 1,
@@ -123,6 +127,22 @@ void TX11Backend::Decode(const xcb_generic_event_t& event) {
     }
     case XCB_CONFIGURE_NOTIFY:
       return DecodeConfigure(reinterpret_cast<const xcb_configure_notify_event_t&>(event));
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY: {
+      // The same layout for all three: where it was told, and which window.
+      const auto& map = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+      Window* window = Find(map.window);
+      if (!window) {
+        if (map.event == x_.Root() && type != XCB_UNMAP_NOTIFY) stackChanged_ = true;
+        return;
+      }
+      if (map.event != map.window || type == XCB_CIRCULATE_NOTIFY) return;
+      window->Mapped = type == XCB_MAP_NOTIFY;
+      // Hidden by another program: shown again.
+      if (!window->Mapped && window->Shown) stackChanged_ = true;
+      return;
+    }
     case XCB_REPARENT_NOTIFY: {
       const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
       if (Window* window = Find(reparent.window)) window->Parent = reparent.parent;
@@ -227,13 +247,24 @@ void TX11Backend::DecodeConfigure(const xcb_configure_notify_event_t& configure)
     return;
   }
   Window* window = Find(configure.window);
-  if (!window || configure.event != configure.window) return;
+  if (!window) {
+    // Another program's window moved in the stack, maybe above the toy.
+    if (configure.event == x_.Root()) stackChanged_ = true;
+    return;
+  }
+  if (configure.event != configure.window) return;
   // A window manager's frame holds a managed window: the server's report is then relative to
   // the frame, the manager's own one is on the screen.
   if (configure.response_type & 0x80 || window->Parent == x_.Root()) {
     window->Origin = {configure.x, configure.y};
   }
   const TSize size{configure.width, configure.height};
+  // Moved or resized by another program: put back.
+  if (window->OutOfManagersReach &&
+      (window->Origin != TPoint{window->Intended.Left, window->Intended.Top} ||
+       size != TSize{window->Intended.Width(), window->Intended.Height()})) {
+    stackChanged_ = true;
+  }
   if (size == window->Size) return;
   window->Size = size;
   Queue({.Kind = Kind::Resized, .Window = configure.window, .Width = size.cx, .Height = size.cy});
@@ -271,6 +302,7 @@ void TX11Backend::Queue(const TBackendEvent& event) {
 
 void TX11Backend::FinishBatch() {
   if (monitorsChanged_) CoverMonitorsAgain();
+  if (stackChanged_ || (restoreDue_ && std::int32_t(Ticks() - *restoreDue_) >= 0)) KeepInPlace();
   holds_.Retry(Ticks());
   xcb_flush(x_.Get());
 }
