@@ -187,12 +187,7 @@ void TX11Backend::ShowWindow(TWindowHandle handle, bool visible) {
   if (window->Params.Maximized) {
     // A window that appears under a pointer that has not moved hears of the pointer only once
     // it moves: the first frame must already show where it is.
-    auto pointer = TakeReply(
-        xcb_query_pointer_reply(x_.Get(), xcb_query_pointer(x_.Get(), x_.Root()), nullptr));
-    if (pointer) {
-      const TPoint root{pointer->root_x, pointer->root_y};
-      QueuePointer(TBackendEventKind::MouseMove, x_.Root(), root, root, 0);
-    }
+    LookAtPointer();
   }
   xcb_flush(x_.Get());
 }

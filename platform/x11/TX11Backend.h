@@ -92,6 +92,8 @@ class TX11Backend : public TBackend {
   void QueuePointer(TBackendEventKind kind, xcb_window_t reportedOn, TPoint inReported,
                     TPoint onRoot, TShiftState shift, TMouseButton button = mbLeft);
   void Queue(const TBackendEvent& event);
+  // Queues a move to where the pointer is now, over whichever of the program's windows.
+  void LookAtPointer();
   // Once a batch of reports is read: what they ask of the program's windows as a whole.
   void FinishBatch();
   // Fits the covering windows to the screen again and centres the centred ones again.
@@ -126,6 +128,7 @@ class TX11Backend : public TBackend {
   bool cursorVisible_ = true;
   bool monitorsChanged_ = false;
   bool stackChanged_ = false;
+  bool pointerLookDue_ = false;
   // When the latest restores were made, and when one held back is due.
   std::deque<std::uint32_t> restores_;
   std::optional<std::uint32_t> restoreDue_;

@@ -41,8 +41,7 @@ int BitsPerPixelOf(const xcb_setup_t& setup, std::uint8_t depth) {
 
 X11Connection::X11Connection() {
   const char* display = std::getenv("DISPLAY");
-  if (!display || !*display)
-    throw ENoDisplay("no X server to show the toy on (DISPLAY is not set)");
+  if (!display || !*display) throw ENoDisplay("no display to show the toy on (DISPLAY is not set)");
   name_ = display;
   int screenNumber = 0;
   connection_ = xcb_connect(nullptr, &screenNumber);

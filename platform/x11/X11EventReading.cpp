@@ -256,7 +256,10 @@ void TX11Backend::DecodeConfigure(const xcb_configure_notify_event_t& configure)
   // A window manager's frame holds a managed window: the server's report is then relative to
   // the frame, the manager's own one is on the screen.
   if (configure.response_type & 0x80 || window->Parent == x_.Root()) {
-    window->Origin = {configure.x, configure.y};
+    const TPoint origin{configure.x, configure.y};
+    // The pointer is elsewhere in the window although it never moved.
+    if (origin != window->Origin) pointerLookDue_ = true;
+    window->Origin = origin;
   }
   const TSize size{configure.width, configure.height};
   // Moved or resized by another program: put back.
@@ -302,7 +305,17 @@ void TX11Backend::Queue(const TBackendEvent& event) {
 
 void TX11Backend::FinishBatch() {
   if (monitorsChanged_) CoverMonitorsAgain();
+  if (pointerLookDue_) LookAtPointer();
   if (stackChanged_ || (restoreDue_ && std::int32_t(Ticks() - *restoreDue_) >= 0)) KeepInPlace();
   holds_.Retry(Ticks());
   xcb_flush(x_.Get());
+}
+
+void TX11Backend::LookAtPointer() {
+  pointerLookDue_ = false;
+  auto pointer =
+      TakeReply(xcb_query_pointer_reply(x_.Get(), xcb_query_pointer(x_.Get(), x_.Root()), nullptr));
+  if (!pointer) return;
+  const TPoint root{pointer->root_x, pointer->root_y};
+  QueuePointer(Kind::MouseMove, x_.Root(), root, root, ShiftStateOf(pointer->mask));
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -17,6 +18,13 @@
 #include <X11/Xlib.h>
 
 namespace {
+
+// The native X11 back end shows the toy in windows no window manager takes (override-redirect):
+// none can keep them from being shown, move them or hold their requests back.
+bool NativeBackend() {
+  const char* family = std::getenv("PIMBO_BACKEND");
+  return family && std::string(family) == "native";
+}
 
 using namespace std::chrono_literals;
 
@@ -66,6 +74,7 @@ TEST(RobustnessE2e, WithNoDisplayItSaysSoInOneLineAndExitsWithStatusOne) {
 }
 
 TEST(RobustnessE2e, AVideoDriverThatShowsNothingIsRefusedInOneLine) {
+  if (NativeBackend()) GTEST_SKIP() << "the native back ends read no SDL_VIDEODRIVER";
   // A display is there: only the driver asked for would keep the toy from it.
   XSession x(XSession::Options{});
   setenv("DISPLAY", x.DisplayName().c_str(), 1);
@@ -195,6 +204,7 @@ class FakeWindowManager {
 };
 
 TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItFromEnding) {
+  if (NativeBackend()) GTEST_SKIP() << "no window manager takes the native back end's windows";
   XSession x(XSession::Options{});
   Display* d = x.display();
   const Window root = DefaultRootWindow(d);
@@ -232,6 +242,7 @@ TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItF
 }
 
 TEST(RobustnessE2e, AWindowManagerThatStaysButNeverShowsTheToyEndsItInOneLine) {
+  if (NativeBackend()) GTEST_SKIP() << "no window manager takes the native back end's windows";
   XSession x(XSession::Options{});
   FakeWindowManager manager(x.display(), false);
   // Only what the toy writes: the session's other programs share the file.
@@ -313,6 +324,7 @@ TEST(RobustnessE2e, ARaiseTheWindowManagerDropsDoesNotLeaveTheToyCovered) {
 // window taken out of that state, then put back): the pointer is somewhere else in the window
 // although it never moved, and the sprite must go on showing where it is.
 TEST(RobustnessE2e, TheSpriteStaysUnderAStillPointerWhenTheWindowIsMovedBack) {
+  if (NativeBackend()) GTEST_SKIP() << "no window manager takes the native back end's windows";
   PimboSession pimbo({}, {150, 600});
   ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
   ASSERT_TRUE(pimbo.CloseIntro());
