@@ -3,11 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "XSession.h"
 #include "support/ExpectedScene.h"
+
+// Whether the toy runs on its native back ends (PIMBO_BACKEND=native). On X11 they show it in
+// windows no window manager takes (override-redirect): none can keep them from being shown,
+// move them, make them full screen or hold their requests back.
+inline bool NativeBackendChosen() {
+  const char* family = std::getenv("PIMBO_BACKEND");
+  return family && std::string_view(family) == "native";
+}
 
 // The real program on an X server of its own, started and waited for as a person would: until
 // its first frame is on the screen.

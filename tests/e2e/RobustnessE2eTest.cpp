@@ -19,13 +19,6 @@
 
 namespace {
 
-// The native X11 back end shows the toy in windows no window manager takes (override-redirect):
-// none can keep them from being shown, move them or hold their requests back.
-bool NativeBackend() {
-  const char* family = std::getenv("PIMBO_BACKEND");
-  return family && std::string(family) == "native";
-}
-
 using namespace std::chrono_literals;
 
 // Runs the program with the given environment; its exit status and standard error.
@@ -74,7 +67,7 @@ TEST(RobustnessE2e, WithNoDisplayItSaysSoInOneLineAndExitsWithStatusOne) {
 }
 
 TEST(RobustnessE2e, AVideoDriverThatShowsNothingIsRefusedInOneLine) {
-  if (NativeBackend()) GTEST_SKIP() << "the native back ends read no SDL_VIDEODRIVER";
+  if (NativeBackendChosen()) GTEST_SKIP() << "the native back ends read no SDL_VIDEODRIVER";
   // A display is there: only the driver asked for would keep the toy from it.
   XSession x(XSession::Options{});
   setenv("DISPLAY", x.DisplayName().c_str(), 1);
@@ -204,7 +197,8 @@ class FakeWindowManager {
 };
 
 TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItFromEnding) {
-  if (NativeBackend()) GTEST_SKIP() << "no window manager takes the native back end's windows";
+  if (NativeBackendChosen())
+    GTEST_SKIP() << "no window manager takes the native back end's windows";
   XSession x(XSession::Options{});
   Display* d = x.display();
   const Window root = DefaultRootWindow(d);
@@ -242,7 +236,8 @@ TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItF
 }
 
 TEST(RobustnessE2e, AWindowManagerThatStaysButNeverShowsTheToyEndsItInOneLine) {
-  if (NativeBackend()) GTEST_SKIP() << "no window manager takes the native back end's windows";
+  if (NativeBackendChosen())
+    GTEST_SKIP() << "no window manager takes the native back end's windows";
   XSession x(XSession::Options{});
   FakeWindowManager manager(x.display(), false);
   // Only what the toy writes: the session's other programs share the file.
@@ -314,7 +309,8 @@ TEST(RobustnessE2e, ARaiseTheWindowManagerDropsDoesNotLeaveTheToyCovered) {
   XRaiseWindow(d, other);
   XSync(d, False);
   EXPECT_TRUE(answeringUntil(toyOnTop)) << "the toy stayed below once its raise was dropped";
-  EXPECT_EQ(manager.RestacksDropped(), 1);
+  // The native back end's windows are the manager's to restack no more than to map.
+  EXPECT_EQ(manager.RestacksDropped(), NativeBackendChosen() ? 0 : 1);
   kill(toy, SIGKILL);
   int status = -1;
   x.WaitForExit(toy, 10s, &status);
@@ -324,7 +320,8 @@ TEST(RobustnessE2e, ARaiseTheWindowManagerDropsDoesNotLeaveTheToyCovered) {
 // window taken out of that state, then put back): the pointer is somewhere else in the window
 // although it never moved, and the sprite must go on showing where it is.
 TEST(RobustnessE2e, TheSpriteStaysUnderAStillPointerWhenTheWindowIsMovedBack) {
-  if (NativeBackend()) GTEST_SKIP() << "no window manager takes the native back end's windows";
+  if (NativeBackendChosen())
+    GTEST_SKIP() << "no window manager takes the native back end's windows";
   PimboSession pimbo({}, {150, 600});
   ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
   ASSERT_TRUE(pimbo.CloseIntro());

@@ -198,6 +198,8 @@ TEST(ScreensE2e, TwoMonitorsUnderOpenboxAreBothCovered) {
 // A window manager's full screen is one monitor: when another program asks for it, the toy
 // goes back over both.
 TEST(ScreensE2e, UnderOpenboxFullScreenAskedByAnotherProgramStillCoversBothMonitors) {
+  if (NativeBackendChosen())
+    GTEST_SKIP() << "no window manager takes the native back end's windows";
   TwoMonitorSession session(true);
   ASSERT_TRUE(session.Ready()) << session.Pimbo().Log();
   ASSERT_TRUE(session.Pimbo().X().Run({"wmctrl", "-r", "Le jeu de Pimbo", "-b", "add,fullscreen"}));

@@ -17,9 +17,10 @@ namespace {
 constexpr int ScreenWidth = 800;
 constexpr int ScreenHeight = 600;
 
-// One server for every test of the process; each test has a back end of its own.
+// One server for every test of the process, with a French keyboard; each test has a back end of
+// its own.
 XSession& Server() {
-  static XSession session({.Width = ScreenWidth, .Height = ScreenHeight});
+  static XSession session({.Width = ScreenWidth, .Height = ScreenHeight, .Layout = "fr"});
   return session;
 }
 
@@ -58,6 +59,13 @@ class TX11Probe : public TBackendProbe {
   TColor ScreenPixel(TPoint at) override { return x_.Pixel(at.x, at.y); }
   void MovePointer(TPoint at) override { x_.MovePointer(at.x, at.y); }
   bool CursorShown() override { return x_.CursorVisible(); }
+  bool PressKey(TContractKey key, bool down) override {
+    if (!x_.LayoutSet()) return false;
+    const char* const keysyms[] = {"a",     "e",      "Shift_L", "ISO_Level3_Shift",
+                                   "Alt_L", "Escape", "F4",      "space"};
+    x_.Key(keysyms[int(key)], down);
+    return true;
+  }
   std::chrono::milliseconds Patience() const override { return std::chrono::seconds(5); }
 
  private:
