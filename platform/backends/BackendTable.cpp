@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "sdl/TSdlBackend.h"
+#include "wayland/WaylandBackend.h"
 #include "x11/X11Backend.h"
 
 namespace {
@@ -30,6 +31,7 @@ std::unique_ptr<TBackend> OpenSdl(TDisplayServer server) {
 // programs does not honour a keyboard hold asked through that X server, so Wayland comes first.
 constexpr TBackendEntry kBackends[] = {
     {"sdl", TDisplayServer::Automatic, &OpenSdl, &TSdlBackend::ShowStartupError},
+    {"native", TDisplayServer::Wayland, &OpenWaylandBackend, nullptr},
     {"native", TDisplayServer::X11, &OpenX11Backend, nullptr},
 };
 constexpr std::string_view kDefaultFamily = "sdl";

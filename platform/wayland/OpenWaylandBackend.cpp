@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TWaylandBackend.h"
+#include "WaylandBackend.h"
+
+std::unique_ptr<TBackend> OpenWaylandBackend(TDisplayServer) {
+  return std::make_unique<TWaylandBackend>();
+}
