@@ -64,6 +64,9 @@ std::vector<std::string> SwaySession::Environment() const {
   if (!waylandDisplay_.empty()) env.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
   if (!xDisplay_.empty()) env.push_back("DISPLAY=" + xDisplay_);
   if (!swaySocket_.empty()) env.push_back("SWAYSOCK=" + swaySocket_);
+  // The back end under test, as the suite was asked to run it.
+  if (const char* backend = std::getenv("PIMBO_BACKEND"))
+    env.push_back(std::string("PIMBO_BACKEND=") + backend);
   return env;
 }
 
@@ -174,12 +177,15 @@ void SwaySession::Stop(const std::string& name) {
   for (pid_t pid : ProcessesNamed(name)) kill(pid, SIGTERM);
 }
 
-std::unique_ptr<TBitmap> SwaySession::Grab(const TRect& area) {
+std::unique_ptr<TBitmap> SwaySession::Grab(const TRect& area, bool withPointer) {
   // grim takes the area in the compositor's units and returns the output's pixels.
   const std::string geometry =
       std::to_string(area.Left / scale_) + "," + std::to_string(area.Top / scale_) + " " +
       std::to_string(area.Width() / scale_) + "x" + std::to_string(area.Height() / scale_);
-  const std::string ppm = Run({"grim", "-t", "ppm", "-g", geometry, "-"});
+  std::vector<std::string> grim = {"grim", "-t", "ppm", "-g", geometry};
+  if (withPointer) grim.push_back("-c");
+  grim.push_back("-");
+  const std::string ppm = Run(grim);
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->SetSize(area.Width(), area.Height());
   // Binary PPM: "P6", width, height, maximum 255, one whitespace, then RGB triples.

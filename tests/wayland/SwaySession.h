@@ -43,8 +43,10 @@ class SwaySession : public CompositorSession {
   bool Running(const std::string& name);
   void Stop(const std::string& name);
 
-  // The output's pixels in `area`.
-  std::unique_ptr<TBitmap> Grab(const TRect& area);
+  // The output's pixels in `area`, with the pointer drawn over them when `withPointer`.
+  std::unique_ptr<TBitmap> Grab(const TRect& area, bool withPointer = false);
+  // The compositor's socket as a full path, for a client in the test's own process.
+  std::string WaylandSocket() const { return runtime_ + "/" + waylandDisplay_; }
   // sway's reports of windows appearing, closing and changing since the session started, one a
   // line.
   std::string WindowEvents() const;

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <iterator>
 #include <regex>
+#include <string_view>
 
 #include "SwaySession.h"
 #include "e2e/ImageFiles.h"
@@ -152,7 +153,11 @@ TEST_P(WaylandE2e, StartsFullScreenWithTheIntroAndPlaysAsOnX11) {
     return std::distance(std::sregex_iterator(windows.begin(), windows.end(), change),
                          std::sregex_iterator());
   };
-  EXPECT_EQ(count(appeared), 2) << windows;
+  // The native back end lays the intro on its one full-screen window instead.
+  const char* backend = std::getenv("PIMBO_BACKEND");
+  const bool oneWindow =
+      GetParam() == Driver::Native && backend && std::string_view(backend) == "native";
+  EXPECT_EQ(count(appeared), oneWindow ? 1 : 2) << windows;
   EXPECT_EQ(count(closed), 0) << windows;
   // The screen stays awake while the toy runs: natively the compositor says the toy keeps it
   // so; an X11 program cannot ask a Wayland compositor.
