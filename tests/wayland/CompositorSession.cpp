@@ -213,7 +213,33 @@ bool CompositorSession::WaitForExit(pid_t pid, std::chrono::milliseconds timeout
 }
 
 bool CompositorSession::IsRunning(pid_t pid) {
-  return waitpid(pid, nullptr, WNOHANG) == 0 && kill(pid, 0) == 0;
+  return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0 && kill(pid, 0) == 0;
+}
+
+void CompositorSession::Kill(pid_t pid) {
+  if (!IsRunning(pid)) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }
 
 std::string CompositorSession::Log() const { return ReadFile(runtime_ + "/program.log"); }
+
+std::vector<pid_t> CompositorSession::Processes(const std::string& name) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    struct stat info {};
+    if (stat(entry.path().c_str(), &info) != 0 || info.st_uid != uid_) continue;
+    std::string comm = ReadFile(entry.path() / "comm");
+    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    if (!name.empty() && comm != name) continue;
+    // Another session's program, still closing, was once taken for this one's: only what this
+    // session started carries its runtime folder.
+    const std::string environment = ReadFile(entry.path() / "environ");
+    const std::string ours = "XDG_RUNTIME_DIR=" + runtime_;
+    if (environment.find(ours + '\0') != std::string::npos) found.push_back(pid_t(std::stoi(pid)));
+  }
+  return found;
+}

@@ -31,6 +31,8 @@ class CompositorSession {
   pid_t Launch(const std::vector<std::string>& argv);
   bool WaitForExit(pid_t pid, std::chrono::milliseconds timeout, int* status);
   bool IsRunning(pid_t pid);
+  // Ends a program Launch started that would not end by itself.
+  void Kill(pid_t pid);
   std::string Log() const;
 
   // The keyboard: `chord` is XKB key names joined by '+', e.g. "Super_L+Shift_L+q".
@@ -52,6 +54,9 @@ class CompositorSession {
   bool StartInput(std::vector<std::string> argv);
   // Sends the input client one command and returns its answer.
   std::string Command(const std::string& line);
+  // The processes of this session (whose runtime folder they carry), those named `name` when
+  // one is given: the session's user is shared by every session on the machine.
+  std::vector<pid_t> Processes(const std::string& name = {});
   // Ends the programs launched and the input client: a compositor's session ends them first.
   void StopPrograms();
   // Ends `pid`, politely first.

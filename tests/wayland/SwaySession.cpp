@@ -150,31 +150,10 @@ std::optional<TPoint> SwaySession::XPointer() {
 
 bool SwaySession::Left(const std::string& name) const { return fs::exists(runtime_ + "/" + name); }
 
-std::vector<pid_t> SwaySession::ProcessesNamed(const std::string& name) {
-  std::vector<pid_t> found;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/proc", error)) {
-    const std::string pid = entry.path().filename();
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    struct stat info {};
-    if (stat(entry.path().c_str(), &info) != 0 || info.st_uid != uid_) continue;
-    std::string comm = ReadFile(entry.path() / "comm");
-    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
-    if (comm != name) continue;
-    // The session's user is shared by every sway session on the machine (another test run's
-    // nag bar, still closing, was taken for this one's): only what this compositor started
-    // carries its runtime folder.
-    const std::string environment = ReadFile(entry.path() / "environ");
-    const std::string ours = "XDG_RUNTIME_DIR=" + runtime_;
-    if (environment.find(ours + '\0') != std::string::npos) found.push_back(pid_t(std::stoi(pid)));
-  }
-  return found;
-}
-
-bool SwaySession::Running(const std::string& name) { return !ProcessesNamed(name).empty(); }
+bool SwaySession::Running(const std::string& name) { return !Processes(name).empty(); }
 
 void SwaySession::Stop(const std::string& name) {
-  for (pid_t pid : ProcessesNamed(name)) kill(pid, SIGTERM);
+  for (pid_t pid : Processes(name)) kill(pid, SIGTERM);
 }
 
 std::unique_ptr<TBitmap> SwaySession::Grab(const TRect& area, bool withPointer) {

@@ -57,7 +57,6 @@ class SwaySession : public CompositorSession {
  private:
   bool StartCompositor();
   void WatchWindows();
-  std::vector<pid_t> ProcessesNamed(const std::string& name);
 
   std::string waylandDisplay_;
   std::string xDisplay_;

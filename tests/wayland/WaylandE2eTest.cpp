@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "SwaySession.h"
+#include "ToyScreen.h"
 #include "e2e/ImageFiles.h"
 #include "support/ExpectedScene.h"
 #include "support/FirstKeys.h"
@@ -110,26 +111,6 @@ class ToyOnSway {
   bool ready_ = false;
 };
 
-// Whether the screen shows `intro` exactly, at most 40 pixels from `centred`.
-bool IntroNear(SwaySession& sway, const TBitmap& intro, TPoint centred) {
-  constexpr int slack = 40;
-  const TRect area{centred.x - slack, centred.y - slack, centred.x + intro.Width() + slack,
-                   centred.y + intro.Height() + slack};
-  auto shown = sway.Grab(area);
-  for (int dy = 0; dy <= 2 * slack; ++dy) {
-    for (int dx = 0; dx <= 2 * slack; ++dx) {
-      bool same = true;
-      for (int y = 0; same && y < intro.Height(); ++y) {
-        for (int x = 0; same && x < intro.Width(); ++x) {
-          same = shown->Canvas()->Pixel(dx + x, dy + y) == intro.Canvas()->Pixel(x, y);
-        }
-      }
-      if (same) return true;
-    }
-  }
-  return false;
-}
-
 class WaylandE2e : public testing::TestWithParam<Driver> {};
 
 TEST_P(WaylandE2e, StartsFullScreenWithTheIntroAndPlaysAsOnX11) {
@@ -142,8 +123,11 @@ TEST_P(WaylandE2e, StartsFullScreenWithTheIntroAndPlaysAsOnX11) {
   auto expected = LoadBmp(PIMBO_INTRO_REFERENCE);
   ASSERT_TRUE(expected);
   const TPoint centred{(SwaySession::Width - 449) / 2, (SwaySession::Height - 268) / 2};
-  EXPECT_TRUE(WaitUntil([&] { return IntroNear(sway, *expected, centred); })) << WriteForInspection(
-      *sway.Grab({0, 0, SwaySession::Width, SwaySession::Height}), expected.get(), "wayland-intro");
+  EXPECT_TRUE(WaitUntil([&] {
+    return ShowsNear(*sway.Grab({0, 0, SwaySession::Width, SwaySession::Height}), *expected,
+                     centred);
+  })) << WriteForInspection(*sway.Grab({0, 0, SwaySession::Width, SwaySession::Height}),
+                            expected.get(), "wayland-intro");
   // Each window appeared once, the intro already as the main window's child: never for a moment
   // as a window of its own that the compositor then closed.
   static const std::regex appeared(R"re("change":\s*"new")re"),
