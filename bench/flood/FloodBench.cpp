@@ -56,7 +56,7 @@ struct Options {
 
 // One flood on a fresh program; nothing when the program did not end where the keys lead.
 std::optional<Run> Flood(const Options& options, bool backlog) {
-  PimboSession pimbo({.Width = options.Size.cx, .Height = options.Size.cy}, Start);
+  PimboSession pimbo({.Width = options.Size.cx, .Height = options.Size.cy}, {.Pointer = Start});
   if (!pimbo.Ready() || !pimbo.CloseIntro()) return {};
   XSession& x = pimbo.X();
   auto shows = [&](TPoint at, int picture) {

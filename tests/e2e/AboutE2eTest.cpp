@@ -6,7 +6,6 @@
 #include "PimboSession.h"
 // clang-format off
 #include <X11/Xlib.h>
-#include <X11/Xatom.h>
 // clang-format on
 
 namespace {
@@ -204,15 +203,9 @@ TEST(AboutE2eSlow, LeftAloneUnderOpenboxUntilThePicturesTurn) {
 }
 
 TEST(AboutE2eDpi, ScaledToTheDesktopsLogicalResolution) {
-  XSession x({});
   // What xrdb sets for a desktop at 120 dots per inch.
-  const std::string resources = "Xft.dpi:\t120\n";
-  XChangeProperty(x.display(), DefaultRootWindow(x.display()), XA_RESOURCE_MANAGER, XA_STRING, 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
-                  int(resources.size()));
-  x.Sync();
-  x.MovePointer(64, 64);
-  x.Launch({PIMBO_BINARY});
+  PimboSession pimbo({.Resources = "Xft.dpi:\t120\n"});
+  XSession& x = pimbo.X();
   // 449 x 268 at 120 / 96: its two-pixel raised bevel is where the scaled window's edge is.
   const TRect r = Centred({561, 335}, {});
   const struct {

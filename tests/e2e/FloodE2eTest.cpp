@@ -35,7 +35,7 @@ class FloodE2e : public testing::TestWithParam<Flood> {};
 
 TEST_P(FloodE2e, EveryKeyCountsAndTheLastMoveShows) {
   const Flood flood = GetParam();
-  PimboSession pimbo({.Width = 1024, .Height = 768}, Start);
+  PimboSession pimbo({.Width = 1024, .Height = 768}, {.Pointer = Start});
   ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
   ASSERT_TRUE(pimbo.CloseIntro()) << pimbo.Log();
   XSession& x = pimbo.X();

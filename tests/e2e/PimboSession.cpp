@@ -2,13 +2,40 @@
 #include "PimboSession.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+
+void PimboSession::Start(const PimboStartOptions& start) {
+  const XSession::Options& options = x_.Settings();
+  if (start.BeforeStart) start.BeforeStart(x_);
+  std::vector<TRect> monitors;
+  for (const auto& monitor : options.Monitors) monitors.push_back(monitor.Bounds);
+  background_ = monitors.empty()
+                    ? ExpectedBackground(options.Width, options.Height)
+                    : ExpectedBackgroundOnMonitors({options.Width, options.Height}, monitors);
+  rabbit_ = TransparentResource(11000);
+  // A window that appears under the pointer gets a move at once; with the pointer where the
+  // rabbit starts, it stays put either way.
+  const TPoint pointer = start.Pointer;
+  x_.MovePointer(pointer.x, pointer.y);
+  logStart_ = LogSize();
+  pid_ = x_.Launch({PIMBO_BINARY}, start.Environment);
+  ready_ = false;
+  if (!start.AwaitFirstFrame) return;
+  const TRect bottom{0, options.Height - 8, options.Width, options.Height};
+  ready_ = XSession::WaitUntil(
+      [&] {
+        return ShowsScene(bottom, {pointer.x - 32, pointer.y - 32}, *rabbit_);
+      },
+      std::chrono::seconds(10));
+}
 
 bool PimboSession::CloseIntro() {
   const TRect middle{300, 260, 720, 500};
@@ -22,11 +49,38 @@ bool PimboSession::CloseIntro() {
   return false;
 }
 
+long PimboSession::LogSize() const {
+  std::ifstream in(x_.StderrPath(), std::ios::ate);
+  return in ? long(in.tellg()) : 0;
+}
+
 std::string PimboSession::Log() const {
   std::ifstream in(x_.StderrPath());
+  in.seekg(logStart_);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+::testing::AssertionResult PimboSession::RefusedInOneLine(const std::string& cause,
+                                                          std::chrono::milliseconds timeout) {
+  int status = -1;
+  if (!WaitForExit(timeout, &status)) {
+    kill(pid_, SIGKILL);
+    return ::testing::AssertionFailure() << "still running after " << timeout.count() << " ms";
+  }
+  return ::RefusedInOneLine(status, Log(), cause);
+}
+
+::testing::AssertionResult RefusedInOneLine(int status, const std::string& said,
+                                            const std::string& cause) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) {
+    return ::testing::AssertionFailure() << "ended with status " << status << ": " << said;
+  }
+  if (said.find(cause) == std::string::npos || std::count(said.begin(), said.end(), '\n') != 1) {
+    return ::testing::AssertionFailure() << "not one line naming \"" << cause << "\": " << said;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 namespace {

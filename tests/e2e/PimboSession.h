@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "XSession.h"
 #include "support/ExpectedScene.h"
@@ -19,34 +23,38 @@ inline bool NativeBackendChosen() {
   return family && std::string_view(family) == "native";
 }
 
-// The real program on an X server of its own, started and waited for as a person would: until
-// its first frame is on the screen.
+// A start the program refused: status 1 and one line on standard error (`said`), naming `cause`.
+::testing::AssertionResult RefusedInOneLine(int status, const std::string& said,
+                                            const std::string& cause);
+
+// How PimboSession starts the program.
+struct PimboStartOptions {
+  // Where the pointer rests when the program starts; the rabbit is centred on it.
+  TPoint Pointer = {64, 64};
+  // Runs on the fresh server before the toy starts (opening a window of another program, say).
+  std::function<void(XSession&)> BeforeStart = {};
+  // Added to the program's environment, as "NAME=value".
+  std::vector<std::string> Environment = {};
+  // Off for a start that is not to end in a frame: one the toy refuses, or one a window manager
+  // of the test's own must answer first.
+  bool AwaitFirstFrame = true;
+};
+
+// The real program on an X server, started and waited for as a person would: until its first
+// frame is on the screen. Every end-to-end test starts the toy through this.
 class PimboSession {
  public:
-  // `pointer`: where the pointer rests when the program starts; the rabbit is centred on it.
-  // `beforeStart` runs on the fresh server before the toy starts (opening a window of another
-  // program, say).
-  explicit PimboSession(XSession::Options options = {}, TPoint pointer = {64, 64},
-                        const std::function<void(XSession&)>& beforeStart = {})
-      : x_(options) {
-    if (beforeStart) beforeStart(x_);
-    std::vector<TRect> monitors;
-    for (const auto& monitor : options.Monitors) monitors.push_back(monitor.Bounds);
-    background_ = monitors.empty()
-                      ? ExpectedBackground(options.Width, options.Height)
-                      : ExpectedBackgroundOnMonitors({options.Width, options.Height}, monitors);
-    rabbit_ = TransparentResource(11000);
-    // A window that appears under the pointer gets a move at once; with the pointer where the
-    // rabbit starts, it stays put either way.
-    x_.MovePointer(pointer.x, pointer.y);
-    pid_ = x_.Launch({PIMBO_BINARY});
-    const TRect bottom{0, options.Height - 8, options.Width, options.Height};
-    ready_ = XSession::WaitUntil(
-        [&] {
-          return ShowsScene(bottom, {pointer.x - 32, pointer.y - 32}, *rabbit_);
-        },
-        std::chrono::seconds(10));
+  // On an X server of its own.
+  explicit PimboSession(XSession::Options options = {}, const PimboStartOptions& start = {})
+      : own_(std::make_unique<XSession>(std::move(options))), x_(*own_) {
+    Start(start);
   }
+  // On the test's server `x`, which must outlive the session: where the test has something of
+  // its own on the server before the toy starts and after it has gone (a window manager).
+  explicit PimboSession(XSession& x, const PimboStartOptions& start = {}) : x_(x) { Start(start); }
+
+  // Starts the program (again, once the one started before has ended).
+  void Start(const PimboStartOptions& start);
 
   XSession& X() { return x_; }
   pid_t Pid() const { return pid_; }
@@ -76,13 +84,27 @@ class PimboSession {
   bool Stop();
   bool Resume();
 
-  // The program's standard error so far, for failure messages.
+  // Waits for the program to end; false when it still runs after `timeout`.
+  bool WaitForExit(std::chrono::milliseconds timeout, int* status) {
+    return x_.WaitForExit(pid_, timeout, status);
+  }
+  // The program ended within `timeout` refusing to start: status 1 and one line on its
+  // standard error, naming `cause`.
+  ::testing::AssertionResult RefusedInOneLine(const std::string& cause,
+                                              std::chrono::milliseconds timeout);
+
+  // What the program wrote on its standard error so far (the session's other programs share
+  // the file; what they wrote before the program started is left out).
   std::string Log() const;
 
  private:
-  XSession x_;
+  long LogSize() const;
+
+  std::unique_ptr<XSession> own_;
+  XSession& x_;
   std::unique_ptr<TBitmap> background_;
   std::unique_ptr<TBitmap> rabbit_;
   pid_t pid_ = -1;
+  long logStart_ = 0;
   bool ready_ = false;
 };

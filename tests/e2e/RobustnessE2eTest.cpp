@@ -7,9 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,19 +48,11 @@ Outcome RunWithout(const char* variable, const char* value) {
   return outcome;
 }
 
-// The toy refused to start: status 1 and one line on stderr that names `cause`.
-void ExpectRefusedInOneLine(const Outcome& outcome, const std::string& cause) {
-  ASSERT_TRUE(WIFEXITED(outcome.status));
-  EXPECT_EQ(WEXITSTATUS(outcome.status), 1);
-  EXPECT_NE(outcome.stderrText.find(cause), std::string::npos) << outcome.stderrText;
-  EXPECT_EQ(std::count(outcome.stderrText.begin(), outcome.stderrText.end(), '\n'), 1)
-      << outcome.stderrText;
-}
-
 TEST(RobustnessE2e, WithNoDisplayItSaysSoInOneLineAndExitsWithStatusOne) {
   for (const char* display : {static_cast<const char*>(nullptr), ":97"}) {
     SCOPED_TRACE(display ? display : "DISPLAY unset");
-    ExpectRefusedInOneLine(RunWithout("DISPLAY", display), "display");
+    const Outcome outcome = RunWithout("DISPLAY", display);
+    EXPECT_TRUE(RefusedInOneLine(outcome.status, outcome.stderrText, "display"));
   }
 }
 
@@ -70,12 +60,11 @@ TEST(RobustnessE2e, AVideoDriverThatShowsNothingIsRefusedInOneLine) {
   if (NativeBackendChosen()) GTEST_SKIP() << "the native back ends read no SDL_VIDEODRIVER";
   // A display is there: only the driver asked for would keep the toy from it.
   XSession x(XSession::Options{});
-  setenv("DISPLAY", x.DisplayName().c_str(), 1);
-  for (const char* driver : {"dummy", "offscreen", "x11,dummy"}) {
+  for (const std::string driver : {"dummy", "offscreen", "x11,dummy"}) {
     SCOPED_TRACE(driver);
-    ExpectRefusedInOneLine(RunWithout("SDL_VIDEODRIVER", driver), "SDL_VIDEODRIVER");
+    PimboSession pimbo(x, {.Environment = {"SDL_VIDEODRIVER=" + driver}, .AwaitFirstFrame = false});
+    EXPECT_TRUE(pimbo.RefusedInOneLine("SDL_VIDEODRIVER", 20s));
   }
-  unsetenv("DISPLAY");
 }
 
 TEST(RobustnessE2e, TheDisplayGoingAwayEndsTheProgramWithStatusZero) {
@@ -218,21 +207,21 @@ TEST(RobustnessE2e, AWindowManagerThatNeverMapsTheToyNeitherHoldsItUpNorKeepsItF
   int status = -1;
 
   FakeWindowManager manager(d, false);
-  pid_t toy = x.Launch({PIMBO_BINARY});
+  PimboSession pimbo(x, {.AwaitFirstFrame = false});
   ASSERT_TRUE(manager.MapAsked()) << "the toy never asked for its window to be shown";
-  kill(toy, SIGTERM);
-  EXPECT_TRUE(x.WaitForExit(toy, 10s, &status)) << "waiting to be shown, the toy ignored SIGTERM";
-  if (x.IsRunning(toy)) kill(toy, SIGKILL);
+  kill(pimbo.Pid(), SIGTERM);
+  EXPECT_TRUE(pimbo.WaitForExit(10s, &status)) << "waiting to be shown, the toy ignored SIGTERM";
+  if (x.IsRunning(pimbo.Pid())) kill(pimbo.Pid(), SIGKILL);
   // What the first run asked on its way out is not the second one's request.
   manager.Answer();
 
-  toy = x.Launch({PIMBO_BINARY});
+  pimbo.Start({.AwaitFirstFrame = false});
   ASSERT_TRUE(manager.MapAsked()) << "the toy never asked for its window to be shown";
   manager.Manage(false);
   EXPECT_TRUE(XSession::WaitUntil(mainWindowShown, 20s))
       << "the toy did not show itself once the window manager was gone";
-  kill(toy, SIGKILL);
-  x.WaitForExit(toy, 10s, &status);
+  kill(pimbo.Pid(), SIGKILL);
+  pimbo.WaitForExit(10s, &status);
 }
 
 TEST(RobustnessE2e, AWindowManagerThatStaysButNeverShowsTheToyEndsItInOneLine) {
@@ -240,18 +229,9 @@ TEST(RobustnessE2e, AWindowManagerThatStaysButNeverShowsTheToyEndsItInOneLine) {
     GTEST_SKIP() << "no window manager takes the native back end's windows";
   XSession x(XSession::Options{});
   FakeWindowManager manager(x.display(), false);
-  // Only what the toy writes: the session's other programs share the file.
-  std::ifstream log(x.StderrPath());
-  log.seekg(0, std::ios::end);
-  const pid_t toy = x.Launch({PIMBO_BINARY});
+  PimboSession pimbo(x, {.AwaitFirstFrame = false});
   ASSERT_TRUE(manager.MapAsked()) << "the toy never asked for its window to be shown";
-  Outcome outcome;
-  const bool ended = x.WaitForExit(toy, 60s, &outcome.status);
-  if (!ended) kill(toy, SIGKILL);
-  ASSERT_TRUE(ended) << "the toy waited a minute to be shown, unseen";
-  log.clear();
-  outcome.stderrText.assign(std::istreambuf_iterator<char>(log), {});
-  ExpectRefusedInOneLine(outcome, "window manager did not show");
+  EXPECT_TRUE(pimbo.RefusedInOneLine("window manager did not show", 60s));
 }
 
 TEST(RobustnessE2e, ARaiseTheWindowManagerDropsDoesNotLeaveTheToyCovered) {
@@ -277,8 +257,7 @@ TEST(RobustnessE2e, ARaiseTheWindowManagerDropsDoesNotLeaveTheToyCovered) {
   auto answeringUntil = [&](const std::function<bool()>& condition) {
     return XSession::WaitUntil([&] { return manager.Answer(), condition(); }, 20s);
   };
-  x.MovePointer(150, 600);
-  const pid_t toy = x.Launch({PIMBO_BINARY});
+  PimboSession pimbo(x, {.Pointer = {150, 600}, .AwaitFirstFrame = false});
   ASSERT_TRUE(answeringUntil([&] { return shown().size() == 2; })) << "the toy did not show";
   Window toyWindow = 0;
   for (const Window w : shown()) {
@@ -311,9 +290,6 @@ TEST(RobustnessE2e, ARaiseTheWindowManagerDropsDoesNotLeaveTheToyCovered) {
   EXPECT_TRUE(answeringUntil(toyOnTop)) << "the toy stayed below once its raise was dropped";
   // The native back end's windows are the manager's to restack no more than to map.
   EXPECT_EQ(manager.RestacksDropped(), NativeBackendChosen() ? 0 : 1);
-  kill(toy, SIGKILL);
-  int status = -1;
-  x.WaitForExit(toy, 10s, &status);
 }
 
 // A window manager moves the toy's window while the pointer stays where it is (a full-screen
@@ -322,7 +298,7 @@ TEST(RobustnessE2e, ARaiseTheWindowManagerDropsDoesNotLeaveTheToyCovered) {
 TEST(RobustnessE2e, TheSpriteStaysUnderAStillPointerWhenTheWindowIsMovedBack) {
   if (NativeBackendChosen())
     GTEST_SKIP() << "no window manager takes the native back end's windows";
-  PimboSession pimbo({}, {150, 600});
+  PimboSession pimbo({}, {.Pointer = {150, 600}});
   ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
   ASSERT_TRUE(pimbo.CloseIntro());
   XSession& x = pimbo.X();

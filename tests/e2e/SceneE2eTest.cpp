@@ -73,7 +73,7 @@ TEST(SceneE2e, AClickStampsTheRabbitWhichShowsOnceTheSpriteLeaves) {
 // the whole stretch of screen the pointer went across.
 TEST(SceneE2e, AQueuedBurstOfMovesAndKeysPutsOnScreenOnlyWhereTheSpriteWasAndIs) {
   constexpr TPoint Start{150, 600}, End{700, 300};
-  PimboSession pimbo({}, Start);
+  PimboSession pimbo({}, {.Pointer = Start});
   ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
   ASSERT_TRUE(pimbo.CloseIntro()) << pimbo.Log();
   XSession& x = pimbo.X();
@@ -114,7 +114,7 @@ TEST(SceneE2e, AQueuedBurstOfMovesAndKeysPutsOnScreenOnlyWhereTheSpriteWasAndIs)
 // that changed in it, where the rabbit was and where it is, reach the X server.
 TEST(SceneE2e, AMoveAcrossTheScreenPutsOnScreenOnlyWhereTheSpriteWasAndIs) {
   constexpr TPoint Start{150, 600}, End{900, 600};
-  PimboSession pimbo({}, Start);
+  PimboSession pimbo({}, {.Pointer = Start});
   ASSERT_TRUE(pimbo.Ready()) << pimbo.Log();
   XSession& x = pimbo.X();
   ImagePuts puts(x);

@@ -1,10 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The screens parents have: high-density ones, and displays the toy cannot draw on.
-#include <sys/wait.h>
-
-#include <fstream>
-#include <sstream>
-
 #include "ImageFiles.h"
 #include "PimboSession.h"
 #include "unit/toy/SpriteLooks.h"
@@ -123,7 +118,7 @@ class TwoMonitorSession {
                                  .Height = 768,
                                  .WindowManager = windowManager,
                                  .Monitors = {LeftMonitor, RightMonitor}},
-               {64, 64}, [](XSession& x) { x.OpenWindow(ParentsWindow, clRed); }) {
+               {.BeforeStart = [](XSession& x) { x.OpenWindow(ParentsWindow, clRed); }}) {
     if (!pimbo_.Ready()) return;
     if (whileIntroUp) whileIntroUp(pimbo_);
     pimbo_.X().MovePointer(150, 650);
@@ -207,18 +202,8 @@ TEST(ScreensE2e, UnderOpenboxFullScreenAskedByAnotherProgramStillCoversBothMonit
 }
 
 TEST(ScreensE2e, OnAPaletteDisplayItSaysWhyInOneLineAndExitsWithStatusOne) {
-  XSession x({.Depth = 8});
-  const pid_t pid = x.Launch({PIMBO_BINARY});
-  int status = -1;
-  ASSERT_TRUE(x.WaitForExit(pid, 20s, &status)) << "it runs on an 8-bit display";
-  std::ifstream in(x.StderrPath());
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string said = text.str();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(said.find("bits per pixel"), std::string::npos) << said;
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  PimboSession pimbo({.Depth = 8}, {.AwaitFirstFrame = false});
+  EXPECT_TRUE(pimbo.RefusedInOneLine("bits per pixel", 20s));
 }
 
 }  // namespace

@@ -36,11 +36,8 @@ class FirstFrameE2e : public ::testing::TestWithParam<bool> {};
 TEST_P(FirstFrameE2e, ShowsTheRabbitCentredOnThePointer) {
   const XSession::Options options{.Width = 1920, .Height = 1080, .WindowManager = GetParam()};
   const TPoint pointer{900, 700};
-  XSession x(options);
-  x.MovePointer(pointer.x, pointer.y);
-  const auto background = ExpectedBackground(options.Width, options.Height);
-  const auto rabbit = TransparentResource(11000);
-  x.Launch({PIMBO_BINARY});
+  PimboSession pimbo(options, {.Pointer = pointer, .AwaitFirstFrame = false});
+  XSession& x = pimbo.X();
   // The lower half of the rabbit, below the intro window, and the corner where it would wait
   // for a first move: the first grab that is not black must already show the final scene.
   const TRect area{pointer.x - 80, pointer.y - 20, pointer.x + 80, pointer.y + 60};
@@ -51,10 +48,13 @@ TEST_P(FirstFrameE2e, ShowsTheRabbitCentredOnThePointer) {
         return !AllBlack(*first);
       },
       10s));
-  EXPECT_EQ(SceneDifferences(*first, area, *background, *rabbit, {pointer.x - 32, pointer.y - 32}),
+  EXPECT_EQ(SceneDifferences(*first, area, pimbo.Background(), pimbo.Rabbit(),
+                             {pointer.x - 32, pointer.y - 32}),
             "");
   const TRect corner{0, 0, 120, 120};
-  EXPECT_EQ(SceneDifferences(*x.Grab(corner), corner, *background, *rabbit, {-100, -100}), "");
+  EXPECT_EQ(
+      SceneDifferences(*x.Grab(corner), corner, pimbo.Background(), pimbo.Rabbit(), {-100, -100}),
+      "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, FirstFrameE2e, ::testing::Values(false, true),

@@ -31,7 +31,7 @@ namespace {
 
 }  // namespace
 
-XSession::XSession(Options options) {
+XSession::XSession(Options options) : options_(options) {
   char logTemplate[] = "/tmp/pimbo-e2e-XXXXXX";
   const int fd = mkstemp(logTemplate);
   if (fd >= 0) close(fd);

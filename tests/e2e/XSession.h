@@ -46,6 +46,8 @@ class XSession {
   XSession& operator=(const XSession&) = delete;
 
   Display* display() const { return display_; }
+  // What the session was started with.
+  const Options& Settings() const { return options_; }
   const std::string& DisplayName() const { return displayName_; }
 
   // Starts `argv` with DISPLAY (and the session's message bus, when there is one) set to this
@@ -104,4 +106,5 @@ class XSession {
   std::string displayName_;
   std::string logPath_;
   bool layoutSet_ = true;
+  Options options_;
 };
