@@ -11,7 +11,7 @@
 // its peak and after. The program reads only a bounded piece of a backlog at a time, so its
 // memory must not grow with the backlog: --max-growth fails the run when a backlog's peak
 // exceeds the memory before it by more than that many MiB (--quick checks 4 MiB on a backlog
-// of 20,002 key events, which took 8 MiB when the whole of it was read at once).
+// of 20,002 key events, half of what such a backlog takes when it is read whole).
 //
 //   pimbo_flood_bench [--quick] [--runs N] [--taps N] [--moves N] [--size WxH]
 //                     [--max-growth MiB]

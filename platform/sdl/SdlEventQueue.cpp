@@ -53,8 +53,8 @@ int SDLCALL TSdlBackend::Intercept(void* self, SDL_Event* event) {
   backend.Translate(*event);
   // A wait for events ends when SDL's queue holds one: a single doorbell stands for all the
   // events taken meanwhile. A window's focus changing queues nothing, yet the keyboard must be
-  // taken back at once: waiting for the next tick left the toy re-taking its holds while the
-  // next input came (a pointer move under openbox took 4-5 ms instead of 1-2).
+  // taken back at once: left to the next tick, the holds would be re-taken while the next input
+  // comes, and that input would wait for them.
   if (!backend.pending_.empty() || backend.windowEventsSeen_ || backend.ServerReportsWaiting()) {
     RingDoorbell(self);
   }
