@@ -201,7 +201,12 @@ pid_t CompositorSession::Launch(const std::vector<std::string>& argv) {
       open((runtime_ + "/program.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   std::vector<std::string> reachable = argv;
   if (!argv.empty() && argv[0].find('/') != std::string::npos) reachable[0] = programs_.Of(argv[0]);
-  const pid_t pid = Spawn(reachable, null, null, log);
+  // The back end under test, as the suite was asked to run it.
+  std::vector<std::string> extra;
+  if (const char* backend = std::getenv("PIMBO_BACKEND")) {
+    extra.push_back(std::string("PIMBO_BACKEND=") + backend);
+  }
+  const pid_t pid = Spawn(reachable, null, null, log, extra);
   close(null);
   close(log);
   launched_.push_back(pid);

@@ -128,7 +128,17 @@ GnomeSession::GnomeSession() {
         return WaitUntil([&] { return !OverviewShown(); }, 1s);
       },
       20s);
-  if (!hidden) problem_ = "the overview stays";
+  if (!hidden) {
+    problem_ = "the overview stays";
+    return;
+  }
+  // Mutter makes the session's touch screen, keyboard and pointer at their first use, and
+  // only then tells clients the seat has them: a first touch that made the device would never
+  // reach the toy. On the empty desktop they do nothing.
+  if (!Touch("down", 0, Width / 2, Height / 2) || !Touch("up", 0, 0, 0) || !Tap("Shift_L") ||
+      !MovePointer(Width / 2, Height / 2)) {
+    problem_ = "the remote-desktop session takes no input";
+  }
 }
 
 GnomeSession::~GnomeSession() {

@@ -64,9 +64,6 @@ std::vector<std::string> SwaySession::Environment() const {
   if (!waylandDisplay_.empty()) env.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
   if (!xDisplay_.empty()) env.push_back("DISPLAY=" + xDisplay_);
   if (!swaySocket_.empty()) env.push_back("SWAYSOCK=" + swaySocket_);
-  // The back end under test, as the suite was asked to run it.
-  if (const char* backend = std::getenv("PIMBO_BACKEND"))
-    env.push_back(std::string("PIMBO_BACKEND=") + backend);
   return env;
 }
 
