@@ -13,6 +13,23 @@
 
 using Kind = TBackendEventKind;
 
+namespace {
+
+// GNOME asks the user first: long enough for the question to be seen, short enough that the
+// parent is still there.
+constexpr std::uint32_t kShortcutsGrantMs = 3000;
+
+const std::vector<std::string> kNotOffered = {
+    "Attention : ce bureau ne laisse pas le jeu bloquer ses raccourcis clavier.",
+    "Certaines touches peuvent faire sortir l'enfant du jeu."};
+const std::vector<std::string> kRefused = {
+    "Attention : les raccourcis clavier du bureau ne sont pas bloqués.",
+    "Certaines touches peuvent faire sortir l'enfant du jeu.",
+    "GNOME : Paramètres, Applications, Le jeu de Pimbo :",
+    "autorisez le blocage des raccourcis, puis relancez le jeu."};
+
+}  // namespace
+
 TWaylandBackend::TWaylandBackend() {
   connection_ = std::make_unique<TWaylandConnection>();
   screen_ = std::make_unique<TWaylandScreen>(*connection_, "Le jeu de Pimbo");
@@ -31,11 +48,13 @@ TWaylandBackend::TWaylandBackend() {
   TWaylandInputSink& sink = *this;
   input_ = std::make_unique<TWaylandInput>(*connection_, sink, &MonotonicMilliseconds);
   cursor_ = std::make_unique<TArrowCursor>(*connection_);
+  notice_ = std::make_unique<TWaylandNotice>(*connection_, screen_->Surface());
   // The seat's devices and the keymap, before the first window.
   wl_display_roundtrip(connection_->Display());
 }
 
 TWaylandBackend::~TWaylandBackend() {
+  notice_.reset();
   cursor_.reset();
   input_.reset();
   windows_.clear();
@@ -102,6 +121,7 @@ void TWaylandBackend::Layout(TWindowHandle handle, Window& window) {
 
 void TWaylandBackend::Layout() {
   for (auto& [handle, window] : windows_) Layout(handle, window);
+  if (shortcutsRefused_) ShowNotice();
   screen_->Commit();
   wl_display_flush(connection_->Display());
 }
@@ -127,6 +147,9 @@ void TWaylandBackend::Restack() {
   for (std::size_t i = 1; i < stacking_.size(); ++i) {
     Find(stacking_[i])->Surface->PlaceAbove(Find(stacking_[i - 1])->Surface->Surface());
   }
+  if (notice_ && !stacking_.empty()) {
+    notice_->PlaceAbove(Find(stacking_.back())->Surface->Surface());
+  }
 }
 
 void TWaylandBackend::ShowWindow(TWindowHandle handle, bool visible) {
@@ -147,6 +170,7 @@ void TWaylandBackend::ShowWindow(TWindowHandle handle, bool visible) {
     Restack();
     window->Surface->Show();
     screen_->Commit();
+    if (shortcutsRefused_) ShowNotice();
     // The pointer may already lie where the window appears.
     if (pointerIn_) PointerMoved(screen_->ToUnits(pointer_.x), screen_->ToUnits(pointer_.y));
   } else {
@@ -158,6 +182,7 @@ void TWaylandBackend::ShowWindow(TWindowHandle handle, bool visible) {
     screen_->Commit();
     if (captureWindow_ == handle) captureWindow_ = 0;
     if (focus_ == handle) MoveFocus(TopShown());
+    if (shortcutsRefused_) ShowNotice();
     if (!TopShown()) screen_->Unmap();
   }
   wl_display_flush(connection_->Display());
@@ -207,6 +232,60 @@ void TWaylandBackend::SetInputFocus(TWindowHandle handle) {
 void TWaylandBackend::HoldKeyboard(TWindowHandle handle) {
   keyboardHolder_ = handle;
   screen_->HoldShortcuts(handle != 0);
+  if (handle && !screen_->ShortcutsHeld()) {
+    if (!shortcutsDue_) shortcutsDue_ = Ticks() + kShortcutsGrantMs;
+  } else {
+    shortcutsDue_.reset();
+  }
+  if (!handle && shortcutsRefused_) {
+    shortcutsRefused_ = false;
+    ShowNotice();
+  }
+  wl_display_flush(connection_->Display());
+}
+
+void TWaylandBackend::JudgeShortcuts() {
+  if (shortcutsRefused_ && screen_->ShortcutsHeld()) {
+    shortcutsRefused_ = false;
+    ShowNotice();
+    return;
+  }
+  if (!shortcutsDue_ || std::int32_t(Ticks() - *shortcutsDue_) < 0) return;
+  shortcutsDue_.reset();
+  if (!keyboardHolder_ || screen_->ShortcutsHeld()) return;
+  shortcutsRefused_ = true;
+  if (!refusalReported_) {
+    refusalReported_ = true;
+    std::fprintf(stderr, "%s",
+                 connection_->ShortcutsInhibit()
+                     ? "pimbo: warning: the desktop's keyboard shortcuts are not blocked: the "
+                       "compositor did not let the toy take them. On GNOME: Settings, Apps, "
+                       "Le jeu de Pimbo, allow it to inhibit the system's shortcuts, then start "
+                       "the toy again.\n"
+                     : "pimbo: warning: the desktop's keyboard shortcuts are not blocked: this "
+                       "compositor offers no way to ask for them.\n");
+  }
+  ShowNotice();
+}
+
+void TWaylandBackend::ShowNotice() {
+  // Below the welcome window: the one window laid centred above another.
+  const Window* welcome = nullptr;
+  for (TWindowHandle handle : stacking_) {
+    const Window* w = Find(handle);
+    if (w->Shown && w->Params.Owner && w->Params.CenterOnScreen) welcome = w;
+  }
+  if (shortcutsRefused_ && welcome) {
+    const TRect under{welcome->Origin.x, welcome->Origin.y, welcome->Origin.x + welcome->Size.cx,
+                      welcome->Origin.y + welcome->Size.cy};
+    notice_->Show(connection_->ShortcutsInhibit() ? kRefused : kNotOffered, under, PixelsPerInch(),
+                  *screen_);
+  } else if (notice_->Shown()) {
+    notice_->Hide();
+    const TSize units = screen_->Units();
+    screen_->Damage({0, 0, units.cx, units.cy});
+  }
+  screen_->Commit();
   wl_display_flush(connection_->Display());
 }
 
@@ -334,6 +413,7 @@ void TWaylandBackend::ReadDisplay(int timeoutMs) {
   repeats_.clear();
   input_->Keyboard().Repeat(Ticks(), repeats_);
   for (const TBackendEvent& event : repeats_) KeyEvent(event);
+  JudgeShortcuts();
 }
 
 bool TWaylandBackend::PollEvent(TBackendEvent& event) {
@@ -348,6 +428,10 @@ void TWaylandBackend::WaitEvent(std::uint32_t timeoutMs) {
   if (!pending_.empty()) return;
   if (const auto repeat = input_->Keyboard().NextRepeatIn(Ticks())) {
     timeoutMs = std::min(timeoutMs, *repeat);
+  }
+  if (shortcutsDue_) {
+    const std::int32_t left = std::int32_t(*shortcutsDue_ - Ticks());
+    timeoutMs = std::min(timeoutMs, std::uint32_t(std::max(0, left)));
   }
   ReadDisplay(timeoutMs >= std::uint32_t(INT32_MAX) ? -1 : int(timeoutMs));
 }

@@ -12,6 +12,7 @@
 #include "WaylandConnection.h"
 #include "WaylandInput.h"
 #include "WaylandInputSink.h"
+#include "WaylandNotice.h"
 #include "WaylandScreen.h"
 #include "WaylandWindowSurface.h"
 #include "backend/TBackend.h"
@@ -84,6 +85,10 @@ class TWaylandBackend : public TBackend, private TWaylandInputSink {
   TWindowHandle WindowAt(TPoint pixels) const;
   void MoveFocus(TWindowHandle window);
   void Queue(const TBackendEvent& event) { pending_.push_back(event); }
+  // Tells the parent, below the welcome window and on standard error, when the compositor has
+  // not let the toy keep the desktop's shortcuts some seconds after it asked.
+  void JudgeShortcuts();
+  void ShowNotice();
   // Reads what the compositor sent, waiting at most `timeoutMs` for it, and makes the key
   // repeats that are due.
   void ReadDisplay(int timeoutMs);
@@ -110,4 +115,9 @@ class TWaylandBackend : public TBackend, private TWaylandInputSink {
   bool cursorVisible_ = true;
   bool gone_ = false;
   std::vector<TBackendEvent> repeats_;
+  std::unique_ptr<TWaylandNotice> notice_;
+  // When the shortcuts, asked for, are judged refused if the compositor has not granted them.
+  std::optional<std::uint32_t> shortcutsDue_;
+  bool shortcutsRefused_ = false;
+  bool refusalReported_ = false;
 };

@@ -48,7 +48,8 @@ std::string Configuration(const std::string& runtime, int scale) {
 
 }  // namespace
 
-SwaySession::SwaySession(const std::string& layout, int scale) : scale_(scale) {
+SwaySession::SwaySession(const std::string& layout, int scale, std::string configuration)
+    : scale_(scale), extraConfiguration_(std::move(configuration)) {
   if (!Ready()) return;
   if (StartCompositor() && StartInput({PIMBO_WAYLAND_INPUT, layout})) WatchWindows();
 }
@@ -69,7 +70,7 @@ std::vector<std::string> SwaySession::Environment() const {
 
 bool SwaySession::StartCompositor() {
   const std::string configPath = runtime_ + "/config";
-  std::ofstream(configPath) << Configuration(runtime_, scale_);
+  std::ofstream(configPath) << Configuration(runtime_, scale_) << extraConfiguration_ << "\n";
   if (chown(configPath.c_str(), uid_, gid_) != 0) {
     problem_ = "cannot hand the configuration to the session's user";
     return false;

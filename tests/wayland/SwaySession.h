@@ -23,7 +23,9 @@ class SwaySession : public CompositorSession {
   static constexpr int Height = 768;
 
   // `layout` is the XKB layout of the session's keyboard, `scale` the output's.
-  explicit SwaySession(const std::string& layout = "us", int scale = 1);
+  // `configuration` is added to sway's own (lines of sway's configuration language).
+  explicit SwaySession(const std::string& layout = "us", int scale = 1,
+                       std::string configuration = "");
   ~SwaySession() override;
 
   // The pointer, in the output's pixels.
@@ -62,6 +64,7 @@ class SwaySession : public CompositorSession {
   std::string xDisplay_;
   std::string swaySocket_;
   int scale_ = 1;
+  std::string extraConfiguration_;
   pid_t compositor_ = -1;
   pid_t windowWatch_ = -1;
 };
