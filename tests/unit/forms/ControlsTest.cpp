@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "FormFixture.h"
 #include "forms/TApplication.h"
 #include "forms/TForm.h"
 #include "forms/controls/TImage.h"
@@ -17,17 +18,8 @@ namespace {
 // One form on the headless back end, and what the screen shows of it as one character a
 // pixel: 'W' bevel highlight, 's' bevel shadow, 'S' silver, 'r' red, 'g' lime, 'f' fuchsia,
 // 'b' blue, '.' the form's face, '?' anything else.
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public TFormFixture<> {
  protected:
-  ControlsTest() {
-    auto backend = std::make_unique<THeadlessBackend>();
-    backend_ = backend.get();
-    application_ = std::make_unique<TApplication>(std::move(backend));
-    // Not made through CreateForm, which makes the window at once: it takes its size from the
-    // form when it is first shown.
-    form_ = application_->Create<TForm>();
-  }
-
   void ShowForm(int width, int height) {
     form_->SetBounds(0, 0, width, height);
     form_->Show();
@@ -68,10 +60,6 @@ class ControlsTest : public ::testing::Test {
         return '?';
     }
   }
-
-  THeadlessBackend* backend_ = nullptr;
-  std::unique_ptr<TApplication> application_;
-  TForm* form_ = nullptr;
 };
 
 TEST_F(ControlsTest, PanelsDrawRaisedAndLoweredBevelsAndChildrenFillWhatIsInside) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "FormFixture.h"
 #include "forms/TApplication.h"
 #include "forms/TForm.h"
 #include "graphics/TCanvas.h"
@@ -13,13 +14,9 @@
 
 namespace {
 
-class HandlerErrorTest : public ::testing::Test {
+class HandlerErrorTest : public TFormFixture<> {
  protected:
-  HandlerErrorTest() {
-    auto backend = std::make_unique<THeadlessBackend>(TSize{640, 480}, 1000);
-    backend_ = backend.get();
-    application_ = std::make_unique<TApplication>(std::move(backend));
-    form_ = application_->Create<TForm>();
+  HandlerErrorTest() : TFormFixture(TSize{640, 480}, 1000u) {
     form_->BorderStyle = bsNone;
     form_->SetBounds(0, 0, 200, 100);
     form_->Show();
@@ -31,10 +28,6 @@ class HandlerErrorTest : public ::testing::Test {
     backend_->PushEvent(event);
     application_->ProcessMessages();
   }
-
-  THeadlessBackend* backend_ = nullptr;
-  std::unique_ptr<TApplication> application_;
-  TForm* form_ = nullptr;
 };
 
 TEST_F(HandlerErrorTest, APaintThatThrowsIsShownOnceAndLeavesTheCanvasUnclipped) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "FormFixture.h"
 #include "forms/TApplication.h"
 #include "forms/TForm.h"
 #include "forms/TTimer.h"
@@ -15,13 +16,9 @@ constexpr std::uint32_t Start = 1'000'000;
 
 // A form with one timer on the headless back end; each tick notes the real time it fired and
 // the time its handler read.
-class TimerTest : public ::testing::Test {
+class TimerTest : public TFormFixture<> {
  protected:
-  TimerTest() {
-    auto backend = std::make_unique<THeadlessBackend>(TSize{1024, 768}, Start);
-    backend_ = backend.get();
-    application_ = std::make_unique<TApplication>(std::move(backend));
-    form_ = application_->Create<TForm>();
+  TimerTest() : TFormFixture(TSize{1024, 768}, Start) {
     timer_ = form_->Create<TTimer>();
     timer_->OnTimer = [this](TObject*) {
       fired_.push_back(backend_->Ticks() - Start);
@@ -35,9 +32,6 @@ class TimerTest : public ::testing::Test {
     application_->ProcessMessages();
   }
 
-  THeadlessBackend* backend_ = nullptr;
-  std::unique_ptr<TApplication> application_;
-  TForm* form_ = nullptr;
   TTimer* timer_ = nullptr;
   std::vector<std::uint32_t> fired_;
   std::vector<std::uint32_t> read_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "FormFixture.h"
 #include "forms/TApplication.h"
 #include "forms/TForm.h"
 #include "graphics/TCanvas.h"
@@ -79,15 +80,9 @@ bool ScreenIsAll(const TBitmap& screen, TColor color) {
   return true;
 }
 
-class WindowPixelsTest : public ::testing::Test {
+class WindowPixelsTest : public TFormFixture<LendingBackend> {
  protected:
-  WindowPixelsTest() {
-    auto backend = std::make_unique<LendingBackend>();
-    backend_ = backend.get();
-    application_ = std::make_unique<TApplication>(std::move(backend));
-    form_ = application_->Create<TForm>();
-    form_->Color = clRed;
-  }
+  WindowPixelsTest() { form_->Color = clRed; }
 
   void Show(int width, int height) {
     form_->SetBounds(0, 0, width, height);
@@ -96,10 +91,6 @@ class WindowPixelsTest : public ::testing::Test {
   }
   const TBitmap& Screen() { return backend_->FindWindow(form_->Handle())->Pixels; }
   const LendingBackend::Lent* Lent() { return backend_->LentTo(form_->Handle()); }
-
-  LendingBackend* backend_ = nullptr;
-  std::unique_ptr<TApplication> application_;
-  TForm* form_ = nullptr;
 };
 
 TEST_F(WindowPixelsTest, AShownFormPaintsStraightIntoTheWindowsOwnPixels) {
