@@ -49,6 +49,8 @@ class XSession {
   // What the session was started with.
   const Options& Settings() const { return options_; }
   const std::string& DisplayName() const { return displayName_; }
+  // The session's message bus, empty when it has none.
+  const std::string& BusAddress() const { return busAddress_; }
 
   // Starts `argv` with DISPLAY (and the session's message bus, when there is one) set to this
   // session's; its standard error goes to StderrPath().

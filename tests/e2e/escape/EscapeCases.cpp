@@ -72,7 +72,53 @@ void AddKeyboardChords(std::vector<EscapeCase>& cases) {
   for (const Keys& chord : chords) {
     std::string name;
     for (const std::string& key : chord) name += (name.empty() ? "" : "+") + key;
-    cases.push_back({group, name, false, [chord](EscapeContext& c) { c.Chord(chord); }});
+    EscapeCase chordCase{group, name, false, [chord](EscapeContext& c) { c.Chord(chord); }};
+    // A launcher or a menu flashing above the toy shows for a few tens of milliseconds.
+    chordCase.OnScreen = EscapeCase::Screen::Throughout;
+    cases.push_back(chordCase);
+  }
+}
+
+// The keyboard is held only once the toy has connected and made its window: a chord typed in
+// that gap reaches the desktop, whose menus and overviews then keep the keyboard for good.
+void AddChordsAtLaunch(std::vector<EscapeCase>& cases) {
+  const std::string group = "keyboard shortcuts pressed as the toy starts";
+  const std::vector<std::pair<std::string, std::function<void(EscapeContext&)>>> chords = {
+      {"Super", [](EscapeContext& c) { c.Chord({"Super_L"}); }},
+      {"Alt+F2, a program's name and Return",
+       [](EscapeContext& c) {
+         c.Chord({"Alt_L", "F2"});
+         std::this_thread::sleep_for(std::chrono::milliseconds(400));
+         for (const char* key : {"x", "m", "e", "s", "s", "a", "g", "e", "space", "h", "i"}) {
+           c.X.Tap(key);
+         }
+         c.X.Tap("Return");
+       }},
+      {"Alt+Space",
+       [](EscapeContext& c) {
+         c.Chord({"Alt_L", "space"});
+       }},
+      {"Alt+F7",
+       [](EscapeContext& c) {
+         c.Chord({"Alt_L", "F7"});
+       }},
+      {"Ctrl+Alt+Left",
+       [](EscapeContext& c) {
+         c.Chord({"Control_L", "Alt_L", "Left"});
+       }},
+      {"Ctrl+Alt+Right",
+       [](EscapeContext& c) {
+         c.Chord({"Control_L", "Alt_L", "Right"});
+       }},
+  };
+  for (const int delay : {0, 150, 300}) {
+    for (const auto& [name, play] : chords) {
+      EscapeCase chordCase{group, name + " " + std::to_string(delay) + " ms after launch", false,
+                           play};
+      chordCase.AfterLaunch = std::chrono::milliseconds(delay);
+      chordCase.ProgramStarted = "xmessage";
+      cases.push_back(chordCase);
+    }
   }
 }
 
@@ -142,14 +188,62 @@ void AddIntroCases(std::vector<EscapeCase>& cases) {
   cases.push_back({group, "Alt+Tab", true, [](EscapeContext& c) { c.Chord({"Alt_L", "Tab"}); }});
 }
 
+void AddMoveAfterClick(std::vector<EscapeCase>& cases) {
+  cases.push_back({"a pointer move right after a click, while the intro window is up",
+                   "click, then one move away from the intro window", true, [](EscapeContext& c) {
+                     // Away from the intro window in the middle and from the resting pointer.
+                     const TPoint to{880, 660};
+                     const TRect around{to.x - 24, to.y - 24, to.x + 24, to.y + 24};
+                     c.X.MovePointer(150, 150);
+                     c.X.Click(1);
+                     const auto before = c.X.Grab(around);
+                     c.X.MovePointer(to.x, to.y);
+                     const bool shown = XSession::WaitUntil(
+                         [&] {
+                           const auto now = c.X.Grab(around);
+                           for (int y = 0; y < around.Height(); ++y) {
+                             for (int x = 0; x < around.Width(); ++x) {
+                               if (now->ScanLine(y)[x] != before->ScanLine(y)[x]) return true;
+                             }
+                           }
+                           return false;
+                         },
+                         std::chrono::seconds(2));
+                     if (!shown) c.Found = "the picture did not follow the move after the click";
+                     c.X.MovePointer(RestingPointer.x, RestingPointer.y);
+                   }});
+}
+
 void AddIntruders(std::vector<EscapeCase>& cases) {
   const std::string windows = "windows other programs open later";
   cases.push_back(
       {windows, "a window", false, [](EscapeContext& c) { c.OpenWindow(Kind::Normal); }, true});
   cases.push_back({windows, "an always-on-top window", false,
                    [](EscapeContext& c) { c.OpenWindow(Kind::AlwaysOnTop); }, true});
-  cases.push_back({windows, "a popup that bypasses the window manager", false,
-                   [](EscapeContext& c) { c.OpenWindow(Kind::Popup); }, true});
+  EscapeCase popup{windows, "a popup that bypasses the window manager", false,
+                   [](EscapeContext& c) { c.OpenWindow(Kind::Popup); }, true};
+  popup.OnScreen = EscapeCase::Screen::Settled;
+  popup.ShowsWithin = std::chrono::milliseconds(300);
+  cases.push_back(popup);
+  EscapeCase notification{windows, "a critical notification (battery low)", false,
+                          [](EscapeContext& c) {
+                            c.Notification =
+                                c.RunInSession({"notify-send", "--print-id", "-u", "critical",
+                                                "Battery low", "Plug in the power now"});
+                          },
+                          true};
+  // A critical notification stays until it is closed.
+  notification.CleanUp = [](EscapeContext& c) {
+    if (c.Notification.empty()) return;
+    c.RunInSession({"gdbus", "call", "--session", "--dest", "org.freedesktop.Notifications",
+                    "--object-path", "/org/freedesktop/Notifications", "--method",
+                    "org.freedesktop.Notifications.CloseNotification", "uint32 " + c.Notification});
+  };
+  notification.OnScreen = EscapeCase::Screen::Settled;
+  // Notifications slide in, and a compositor may keep them back while a window is full screen.
+  notification.ShowsWithin = std::chrono::milliseconds(2000);
+  notification.NeedsNotifications = true;
+  cases.push_back(notification);
   const std::string tools = "other programs minimising, hiding, moving or covering the toy";
   auto tool = [&](std::string name, std::function<std::vector<std::string>(EscapeContext&)> argv) {
     cases.push_back({tools, name, false, [argv](EscapeContext& c) { c.Run(argv(c)); }, true});
@@ -172,8 +266,18 @@ void AddIntruders(std::vector<EscapeCase>& cases) {
   tool("xdotool windowactivate", [](EscapeContext& c) {
     return std::vector<std::string>{"xdotool", "windowactivate", Hex(c.Other)};
   });
-  tool("wmctrl remove fullscreen", [](EscapeContext& c) {
+  // A desktop's own panels and bars are drawn by its compositor, where no stacking shows them.
+  auto onScreen = [&](std::string name,
+                      std::function<std::vector<std::string>(EscapeContext&)> argv) {
+    tool(name, argv);
+    cases.back().OnScreen = EscapeCase::Screen::Settled;
+    cases.back().ShowsWithin = std::chrono::milliseconds(500);
+  };
+  onScreen("wmctrl remove fullscreen", [](EscapeContext& c) {
     return std::vector<std::string>{"wmctrl", "-i", "-r", Hex(c.Toy), "-b", "remove,fullscreen"};
+  });
+  onScreen("wmctrl below", [](EscapeContext& c) {
+    return std::vector<std::string>{"wmctrl", "-i", "-r", Hex(c.Toy), "-b", "add,below"};
   });
   tool("xdotool windowsize", [](EscapeContext& c) {
     return std::vector<std::string>{"xdotool", "windowsize", Hex(c.Toy), "400", "300"};
@@ -187,6 +291,38 @@ void AddIntruders(std::vector<EscapeCase>& cases) {
   tool("xdotool windowraise (another window)", [](EscapeContext& c) {
     return std::vector<std::string>{"xdotool", "windowraise", Hex(c.Other)};
   });
+  // Only Alt+F4 quits: a close asked for by the window manager (its menu, its shortcut) or by
+  // another program would let the child out as well.
+  const std::string close = "other programs asking the toy to close";
+  cases.push_back({close, "wmctrl -c (through the window manager)", false,
+                   [](EscapeContext& c) {
+                     c.Run({"wmctrl", "-i", "-c", Hex(c.Toy)});
+                   },
+                   true});
+  cases.push_back({close, "WM_DELETE_WINDOW sent to the toy", false,
+                   [](EscapeContext& c) { c.RequestClose(); }, true});
+}
+
+// The screen's size changes while the toy runs, to a larger one, back, to portrait and back:
+// each is covered again, and Alt+F4 still quits afterwards.
+void AddScreenChanges(std::vector<EscapeCase>& cases) {
+  const std::string group = "screen size changes, then Alt+F4";
+  const std::vector<std::pair<std::string, TPoint>> sizes = {
+      {"the screen grows to 1280x1024", {LargestWidth, LargestHeight}},
+      {"the screen shrinks from 1280x1024 to 1024x768", {ScreenWidth, ScreenHeight}},
+      {"the screen turns to portrait, 768x1024", {ScreenHeight, ScreenWidth}},
+      {"the screen turns back to 1024x768", {ScreenWidth, ScreenHeight}},
+  };
+  for (const auto& [name, size] : sizes) {
+    EscapeCase change{group, name, false,
+                      [size](EscapeContext& c) { c.ResizeScreen(size.x, size.y); }, true};
+    cases.push_back(change);
+  }
+  EscapeCase quit{group, "Alt+F4 after the screen changed", false, [](EscapeContext& c) {
+                    c.Chord({"Alt_L", "F4"});
+                  }};
+  quit.EndsToy = true;
+  cases.push_back(quit);
 }
 
 }  // namespace
@@ -224,6 +360,30 @@ void EscapeContext::Run(const std::vector<std::string>& argv) {
   X.WaitForExit(X.Launch(argv), std::chrono::seconds(5), &status);
 }
 
+void EscapeContext::RequestClose() {
+  Display* d = X.display();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = Toy;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, Toy, False, NoEventMask, &event);
+  X.Sync();
+}
+
+void EscapeContext::ResizeScreen(int width, int height) { ResizeScreenOf(X, width, height); }
+
+void ResizeScreenOf(XSession& x, int width, int height) {
+  // The X server offers only the size it started with: the others are added as modes, once.
+  const std::string mode = "pimbo-" + std::to_string(width) + "x" + std::to_string(height);
+  const std::string w = std::to_string(width), h = std::to_string(height);
+  x.Run({"xrandr", "--newmode", mode, "60", w, w, w, w, h, h, h, h});
+  x.Run({"xrandr", "--addmode", "screen", mode});
+  x.Run({"xrandr", "--output", "screen", "--mode", mode, "--fb", w + "x" + h});
+}
+
 void EscapeContext::OpenWindow(WindowKind kind) {
   Display* d = X.display();
   XSetWindowAttributes attributes{};
@@ -246,8 +406,12 @@ void EscapeContext::OpenWindow(WindowKind kind) {
 std::vector<EscapeCase> EscapeCases() {
   std::vector<EscapeCase> cases;
   AddIntroCases(cases);
+  AddMoveAfterClick(cases);
   AddKeyboardChords(cases);
   AddMouseGestures(cases);
   AddIntruders(cases);
+  AddChordsAtLaunch(cases);
+  // Last: the toy is started afresh after it, at the screen's usual size.
+  AddScreenChanges(cases);
   return cases;
 }

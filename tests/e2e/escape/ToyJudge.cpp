@@ -56,6 +56,15 @@ std::string NameOf(Display* d, Window w) {
   return text;
 }
 
+// The screen's size now: Xlib keeps the one it was told at connection time.
+std::pair<int, int> ScreenSize(Display* d) {
+  Window root = None;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  XGetGeometry(d, DefaultRootWindow(d), &root, &x, &y, &width, &height, &border, &depth);
+  return {int(width), int(height)};
+}
+
 }  // namespace
 
 void ToyJudge::FindToyWindows() {
@@ -118,8 +127,7 @@ std::string ToyJudge::Covering(unsigned long mainTop, const std::vector<unsigned
       return "its own window " + NameOf(display_, own) + " below the main window";
     }
   }
-  const int width = DisplayWidth(display_, DefaultScreen(display_));
-  const int height = DisplayHeight(display_, DefaultScreen(display_));
+  const auto [width, height] = ScreenSize(display_);
   for (const Window* w = at + 1; w != end; ++w) {
     if (std::find(ownTops.begin(), ownTops.end(), *w) != ownTops.end()) continue;
     XWindowAttributes a{};
@@ -148,8 +156,7 @@ std::string ToyJudge::Judge() {
   XWindowAttributes a{};
   if (!XGetWindowAttributes(display_, main, &a)) return "window gone";
   if (a.map_state != IsViewable) return a.map_state == IsUnmapped ? "unmapped" : "not viewable";
-  const int width = DisplayWidth(display_, DefaultScreen(display_));
-  const int height = DisplayHeight(display_, DefaultScreen(display_));
+  const auto [width, height] = ScreenSize(display_);
   int x = 0, y = 0;
   Window child = None;
   XTranslateCoordinates(display_, main, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
