@@ -157,6 +157,9 @@ void TWaylandBackend::ShowWindow(TWindowHandle handle, bool visible) {
   if (!window || window->Shown == visible) return;
   if (visible) {
     screen_->Map();
+    if (!connection_->IdleInhibit() && !screenSaver_) {
+      screenSaver_ = TScreenSaverInhibit::Open("Le jeu de Pimbo", "Un enfant joue");
+    }
     window->Shown = true;
     const TSize designSize = window->Size;
     Layout(handle, *window);
@@ -183,7 +186,10 @@ void TWaylandBackend::ShowWindow(TWindowHandle handle, bool visible) {
     if (captureWindow_ == handle) captureWindow_ = 0;
     if (focus_ == handle) MoveFocus(TopShown());
     if (shortcutsRefused_) ShowNotice();
-    if (!TopShown()) screen_->Unmap();
+    if (!TopShown()) {
+      screen_->Unmap();
+      screenSaver_.reset();
+    }
   }
   wl_display_flush(connection_->Display());
 }

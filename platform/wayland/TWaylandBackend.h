@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ArrowCursor.h"
+#include "ScreenSaverInhibit.h"
 #include "SignalWatch.h"
 #include "WaylandConnection.h"
 #include "WaylandInput.h"
@@ -116,6 +117,8 @@ class TWaylandBackend : public TBackend, private TWaylandInputSink {
   bool gone_ = false;
   std::vector<TBackendEvent> repeats_;
   std::unique_ptr<TWaylandNotice> notice_;
+  // Where the compositor cannot be asked to keep the screen awake, the desktop is.
+  std::unique_ptr<TScreenSaverInhibit> screenSaver_;
   // When the shortcuts, asked for, are judged refused if the compositor has not granted them.
   std::optional<std::uint32_t> shortcutsDue_;
   bool shortcutsRefused_ = false;
