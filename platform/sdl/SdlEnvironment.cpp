@@ -2,9 +2,11 @@
 #include "SdlEnvironment.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 bool ShowsWindows(const std::string& driver) {
@@ -30,4 +32,16 @@ std::string VideoDriverRefusal(const char* requested) {
 
 void InsistOnHint(const char* name, const char* value) {
   SDL_SetHintWithPriority(name, value, SDL_HINT_OVERRIDE);
+}
+
+void KeepDBusFromLaunchingABus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  // Where libdbus looks for the user's own bus before it launches one.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    struct stat socket {};
+    if (stat((std::string(runtime) + "/bus").c_str(), &socket) == 0 && S_ISSOCK(socket.st_mode)) {
+      return;
+    }
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/pimbo-has-no-session-bus", 0);
 }

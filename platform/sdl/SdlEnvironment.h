@@ -13,3 +13,9 @@ std::string VideoDriverRefusal(const char* requested);
 
 // Sets an SDL hint the program relies on so that no environment variable changes it.
 void InsistOnHint(const char* name, const char* value);
+
+// With no session bus named in the environment and none in the user's runtime folder, libdbus
+// would start one when SDL asks for it (dbus-launch and a dbus-daemon, which outlive the toy and
+// write into the home folder). Names a bus that cannot be reached instead, so that SDL goes on
+// without one, as it does wherever no bus answers; a bus that exists is left to be found.
+void KeepDBusFromLaunchingABus();

@@ -39,6 +39,8 @@ TSdlBackend::TSdlBackend(TDisplayServer server) {
   // SDL would let go of the pointer, the whole program's hold on it, as it finishes reading a
   // button's release, after the hold has been taken back: the back end captures it itself.
   InsistOnHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  // The toy leaves nothing running behind it.
+  KeepDBusFromLaunchingABus();
   session_ = TDisplaySession::Open(server);
   // A toy that nobody touches for a while must not fade to black under the child's eyes (on
   // Wayland, SDL asks the compositor to keep every window of the program awake).

@@ -37,7 +37,8 @@ XSession::XSession(Options options) : options_(options) {
   if (fd >= 0) close(fd);
   logPath_ = logTemplate;
   server_ = StartServer(options);
-  StartSessionBus();
+  environment_ = options.Environment;
+  if (options.SessionBus) StartSessionBus();
   display_ = XOpenDisplay(displayName_.c_str());
   if (!display_) throw std::runtime_error("cannot connect to " + displayName_);
   if (!options.Resources.empty()) {
@@ -153,7 +154,12 @@ pid_t XSession::Launch(const std::vector<std::string>& argv, const std::vector<s
   if (pid == 0) {
     setpgid(0, 0);
     setenv("DISPLAY", displayName_.c_str(), 1);
-    if (!busAddress_.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_.c_str(), 1);
+    if (busAddress_.empty()) {
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    } else {
+      setenv("DBUS_SESSION_BUS_ADDRESS", busAddress_.c_str(), 1);
+    }
+    for (const std::string& entry : environment_) putenv(const_cast<char*>(entry.c_str()));
     for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
     const int log = open(logPath_.c_str(), O_WRONLY | O_APPEND);
     if (log >= 0) dup2(log, STDERR_FILENO);

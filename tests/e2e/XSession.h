@@ -39,6 +39,11 @@ class XSession {
     // An XKB layout such as "fr", set with setxkbmap before anything else starts; empty keeps
     // the server's default.
     std::string Layout = {};
+    // Whether the session has a message bus, as most desktops do; without one, the programs
+    // it starts see none either, as at a console or in a session that runs only the toy.
+    bool SessionBus = true;
+    // "NAME=value" entries set for every program the session starts.
+    std::vector<std::string> Environment = {};
   };
   explicit XSession(Options options);
   ~XSession();
@@ -102,6 +107,7 @@ class XSession {
   // started would launch a bus of its own that outlives the X server.
   pid_t bus_ = -1;
   std::string busAddress_;
+  std::vector<std::string> environment_;
   pid_t windowManager_ = -1;
   std::vector<pid_t> launched_;
   Display* display_ = nullptr;
