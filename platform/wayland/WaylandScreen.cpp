@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "graphics/Exceptions.h"
 
@@ -136,9 +137,19 @@ void TWaylandScreen::Unmap() {
   configured_ = false;
 }
 
-void TWaylandScreen::ToplevelConfigured(void* data, xdg_toplevel*, std::int32_t width,
-                                        std::int32_t height, wl_array*) {
-  static_cast<TWaylandScreen*>(data)->askedUnits_ = {width, height};
+void TWaylandScreen::ToplevelConfigured(void* data, xdg_toplevel* toplevel, std::int32_t width,
+                                        std::int32_t height, wl_array* states) {
+  auto& self = *static_cast<TWaylandScreen*>(data);
+  self.askedUnits_ = {width, height};
+  bool fullScreen = false;
+  for (std::size_t at = 0; at + sizeof(std::uint32_t) <= states->size;
+       at += sizeof(std::uint32_t)) {
+    std::uint32_t state = 0;
+    std::memcpy(&state, static_cast<const char*>(states->data) + at, sizeof state);
+    fullScreen = fullScreen || state == XDG_TOPLEVEL_STATE_FULLSCREEN;
+  }
+  // Taken out of full screen by the desktop (a shortcut that got through): asked back at once.
+  if (self.configured_ && !fullScreen) xdg_toplevel_set_fullscreen(toplevel, nullptr);
 }
 
 void TWaylandScreen::Configured(void* data, xdg_surface* surface, std::uint32_t serial) {
