@@ -81,7 +81,8 @@ TEST_F(SpriteContentTest, FunctionKeysSelectTheirPictureWithF9ToF12Folded) {
 
 TEST_F(SpriteContentTest, EverySpriteIsTheDesignScaledByTheNearestWholeDensity) {
   // The scale is the nearest whole number to the resolution over 96: a 120 dots-per-inch screen
-  // gets exactly the 96 dots-per-inch sprite, so no letter is cut there any more.
+  // gets exactly the 96 dots-per-inch sprite, letters included: drawn for 120 dots per inch, a
+  // W would not fit the sprite's box.
   const struct {
     int pixelsPerInch, scale;
   } screens[] = {{96, 1}, {120, 1}, {144, 2}, {192, 2}, {288, 3}};
