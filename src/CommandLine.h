@@ -22,6 +22,7 @@ inline constexpr TOption CommandLineOptions[] = {
     {"--version", "show the version and the licence and exit"},
     {"--wayland", "run on the Wayland desktop (the default where one answers)"},
     {"--x11", "run on the X server (DISPLAY), even on a Wayland desktop"},
+    {"--lock", "lock the Wayland session, the toy its lock screen until Alt+F4"},
 };
 
 struct TCommandLine {

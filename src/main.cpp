@@ -52,8 +52,15 @@ int main(int argc, char* argv[]) {
                   .ExitStatus = 2,
                   .Given = {}});
   }
+  if (line.Has("--lock") && line.Has("--x11")) {
+    return Reply({.Start = false,
+                  .Output = "pimbo: --lock needs Wayland, not --x11 (try 'pimbo --help')\n",
+                  .ExitStatus = 2,
+                  .Given = {}});
+  }
   try {
-    TApplication application(OpenBackend(DisplayServerOf(line)));
+    TApplication application(line.Has("--lock") ? OpenLockScreenBackend()
+                                                : OpenBackend(DisplayServerOf(line)));
     application.Initialize();
     CheckFonts();
     application.CreateForm(MainWindow);

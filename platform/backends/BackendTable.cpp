@@ -80,6 +80,8 @@ std::unique_ptr<TBackend> OpenBackend(TDisplayServer server) {
   throw ENoDisplay(refusals.empty() ? "no display to show the toy on" : refusals);
 }
 
+std::unique_ptr<TBackend> OpenLockScreenBackend() { return OpenWaylandLockScreen(); }
+
 void ShowStartupError(const std::string& message) {
   const std::string_view family = ChosenFamily();
   for (const TBackendEntry& entry : kBackends) {

@@ -5,3 +5,7 @@
 std::unique_ptr<TBackend> OpenWaylandBackend(TDisplayServer) {
   return std::make_unique<TWaylandBackend>();
 }
+
+std::unique_ptr<TBackend> OpenWaylandLockScreen() {
+  return std::make_unique<TWaylandBackend>(true);
+}

@@ -10,6 +10,7 @@
 
 #include "MonotonicClock.h"
 #include "backend/MonitorPlacement.h"
+#include "graphics/Exceptions.h"
 
 using Kind = TBackendEventKind;
 
@@ -30,9 +31,12 @@ const std::vector<std::string> kRefused = {
 
 }  // namespace
 
-TWaylandBackend::TWaylandBackend() {
+TWaylandBackend::TWaylandBackend(bool lockSession) : lockSession_(lockSession) {
   connection_ = std::make_unique<TWaylandConnection>();
-  screen_ = std::make_unique<TWaylandScreen>(*connection_, "Le jeu de Pimbo");
+  if (lockSession && !connection_->SessionLock()) {
+    throw Exception("this Wayland compositor offers no session lock (ext-session-lock-v1)");
+  }
+  screen_ = std::make_unique<TWaylandScreen>(*connection_, "Le jeu de Pimbo", lockSession);
   screen_->OnChanged = [this] {
     Layout();
     Queue({.Kind = Kind::DisplayChanged});
@@ -237,6 +241,8 @@ void TWaylandBackend::SetInputFocus(TWindowHandle handle) {
 
 void TWaylandBackend::HoldKeyboard(TWindowHandle handle) {
   keyboardHolder_ = handle;
+  // A lock screen has every key already: the compositor keeps none while the session is locked.
+  if (lockSession_) return;
   screen_->HoldShortcuts(handle != 0);
   if (handle && !screen_->ShortcutsHeld()) {
     if (!shortcutsDue_) shortcutsDue_ = Ticks() + kShortcutsGrantMs;

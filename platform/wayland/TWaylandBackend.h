@@ -24,8 +24,9 @@
 // and the pointer stay with the toy whichever of its windows they are for.
 class TWaylandBackend : public TBackend, private TWaylandInputSink {
  public:
-  // Throws ENoDisplay when no compositor answers.
-  TWaylandBackend();
+  // Throws ENoDisplay when no compositor answers. `lockSession`: the toy is the session's lock
+  // screen while it shows a window, where the compositor allows it (Exception otherwise).
+  explicit TWaylandBackend(bool lockSession = false);
   ~TWaylandBackend() override;
 
   TWindowHandle CreateWindow(const TWindowParams& params) override;
@@ -109,6 +110,7 @@ class TWaylandBackend : public TBackend, private TWaylandInputSink {
   TWindowHandle keyboardHolder_ = 0;
   TWindowHandle captureWindow_ = 0;
   bool hasKeyboard_ = false;
+  bool lockSession_ = false;
   bool pointerIn_ = false;
   std::uint32_t pointerSerial_ = 0;
   // Where the pointer is on the screen, in pixels.

@@ -7,8 +7,8 @@
 
 #include "graphics/Exceptions.h"
 
-TWaylandScreen::TWaylandScreen(TWaylandConnection& connection, std::string title)
-    : connection_(connection), title_(std::move(title)) {
+TWaylandScreen::TWaylandScreen(TWaylandConnection& connection, std::string title, bool lockSession)
+    : connection_(connection), title_(std::move(title)), lockSession_(lockSession) {
   surface_.reset(wl_compositor_create_surface(connection.Compositor()));
   static const wl_surface_listener surfaceListener = {
       .enter =
@@ -49,6 +49,7 @@ TWaylandScreen::TWaylandScreen(TWaylandConnection& connection, std::string title
 }
 
 TWaylandScreen::~TWaylandScreen() {
+  Unmap();
   shortcutsInhibitor_.reset();
   idleInhibitor_.reset();
   toplevel_.reset();
@@ -85,6 +86,68 @@ TSize TWaylandScreen::Units() const {
 
 void TWaylandScreen::Map() {
   if (Mapped()) return;
+  if (lockSession_) {
+    Lock();
+  } else {
+    MapToplevel();
+  }
+  if (connection_.IdleInhibit() && !idleInhibitor_) {
+    idleInhibitor_.reset(
+        zwp_idle_inhibit_manager_v1_create_inhibitor(connection_.IdleInhibit(), surface_.get()));
+  }
+  if (holdShortcuts_) AskShortcuts();
+}
+
+void TWaylandScreen::Lock() {
+  if (!connection_.SessionLock() || connection_.Outputs().empty()) {
+    throw Exception("this Wayland compositor offers no way to lock the session");
+  }
+  lock_.reset(ext_session_lock_manager_v1_lock(connection_.SessionLock()));
+  static const ext_session_lock_v1_listener lockListener = {
+      .locked = [](void* data,
+                   ext_session_lock_v1*) { static_cast<TWaylandScreen*>(data)->locked_ = true; },
+      .finished =
+          [](void* data, ext_session_lock_v1*) {
+            auto& self = *static_cast<TWaylandScreen*>(data);
+            self.lockFinished_ = true;
+            if (self.locked_ && self.OnCloseAsked) self.OnCloseAsked();
+          },
+  };
+  ext_session_lock_v1_add_listener(lock_.get(), &lockListener, this);
+  // On the first output; the compositor shows the others blank while the session is locked.
+  lockSurface_.reset(ext_session_lock_v1_get_lock_surface(lock_.get(), surface_.get(),
+                                                          connection_.Outputs().front().Output));
+  static const ext_session_lock_surface_v1_listener surfaceListener = {
+      .configure =
+          [](void* data, ext_session_lock_surface_v1* surface, std::uint32_t serial,
+             std::uint32_t width, std::uint32_t height) {
+            auto& self = *static_cast<TWaylandScreen*>(data);
+            ext_session_lock_surface_v1_ack_configure(surface, serial);
+            const TSize units{int(width), int(height)};
+            const bool first = !self.configured_;
+            const bool resized = units != self.units_;
+            self.units_ = units;
+            self.configured_ = true;
+            if (!first && !resized) return;
+            self.AttachBackground();
+            self.Commit();
+            if (!first && self.OnChanged) self.OnChanged();
+          },
+  };
+  ext_session_lock_surface_v1_add_listener(lockSurface_.get(), &surfaceListener, this);
+  while (!configured_ && !lockFinished_) {
+    if (wl_display_dispatch(connection_.Display()) < 0) {
+      throw Exception("the Wayland compositor went away as the session was being locked");
+    }
+  }
+  if (lockFinished_) {
+    lockSurface_.reset();
+    lock_.reset();
+    throw Exception("the Wayland compositor refused to lock the session (is it locked already?)");
+  }
+}
+
+void TWaylandScreen::MapToplevel() {
   xdgSurface_.reset(xdg_wm_base_get_xdg_surface(connection_.Shell(), surface_.get()));
   static const xdg_surface_listener surfaceListener = {.configure = &TWaylandScreen::Configured};
   xdg_surface_add_listener(xdgSurface_.get(), &surfaceListener, this);
@@ -112,17 +175,12 @@ void TWaylandScreen::Map() {
       throw Exception("the Wayland compositor went away as the toy's window was shown");
     }
   }
-  if (connection_.IdleInhibit() && !idleInhibitor_) {
-    idleInhibitor_.reset(
-        zwp_idle_inhibit_manager_v1_create_inhibitor(connection_.IdleInhibit(), surface_.get()));
-  }
   // Only with the launcher's token: a request without one only has the desktop say that the
   // toy wants attention.
   if (connection_.Activation() && !activationToken_.empty()) {
     xdg_activation_v1_activate(connection_.Activation(), activationToken_.c_str(), surface_.get());
     activationToken_.clear();
   }
-  if (holdShortcuts_) AskShortcuts();
 }
 
 void TWaylandScreen::Unmap() {
@@ -134,6 +192,14 @@ void TWaylandScreen::Unmap() {
   wl_surface_commit(surface_.get());
   toplevel_.reset();
   xdgSurface_.reset();
+  lockSurface_.reset();
+  // A lock the compositor granted meanwhile must be ended as a lock, never just dropped.
+  if (lock_ && !locked_ && !lockFinished_) wl_display_roundtrip(connection_.Display());
+  if (lock_ && locked_ && !lockFinished_) {
+    ext_session_lock_v1_unlock_and_destroy(lock_.release());
+  }
+  lock_.reset();
+  locked_ = false;
   configured_ = false;
 }
 
@@ -191,7 +257,7 @@ void TWaylandScreen::AttachBackground() {
   wl_region_add(opaque, 0, 0, units.cx, units.cy);
   wl_surface_set_opaque_region(surface_.get(), opaque);
   wl_region_destroy(opaque);
-  xdg_surface_set_window_geometry(xdgSurface_.get(), 0, 0, units.cx, units.cy);
+  if (xdgSurface_) xdg_surface_set_window_geometry(xdgSurface_.get(), 0, 0, units.cx, units.cy);
 }
 
 void TWaylandScreen::HoldShortcuts(bool hold) {

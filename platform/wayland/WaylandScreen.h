@@ -16,14 +16,17 @@
 // to pass every key to it.
 class TWaylandScreen {
  public:
-  TWaylandScreen(TWaylandConnection& connection, std::string title);
+  // `lockSession`: the screen is the session's lock screen instead (ext-session-lock): the
+  // compositor shows nothing else and keeps no shortcut until it is unmapped.
+  TWaylandScreen(TWaylandConnection& connection, std::string title, bool lockSession = false);
   ~TWaylandScreen();
   TWaylandScreen(const TWaylandScreen&) = delete;
   TWaylandScreen& operator=(const TWaylandScreen&) = delete;
 
   wl_surface* Surface() const { return surface_.get(); }
-  bool Mapped() const { return toplevel_ != nullptr; }
-  // Asks for full screen and waits until the compositor has said how big.
+  bool Mapped() const { return toplevel_ || lockSurface_; }
+  // Asks for full screen, or locks the session, and waits until the compositor has said how
+  // big. Throws Exception when the compositor refuses to lock the session.
   void Map();
   void Unmap();
   // Applies what changed in the placement of the windows on it.
@@ -51,10 +54,13 @@ class TWaylandScreen {
 
   // Its size or its scale changed.
   std::function<void()> OnChanged;
-  // The compositor asks it to close (Alt+F4 on a desktop that keeps it for itself).
+  // The compositor asks it to close (Alt+F4 on a desktop that keeps it for itself), or ended
+  // the session's lock.
   std::function<void()> OnCloseAsked;
 
  private:
+  void MapToplevel();
+  void Lock();
   static void Configured(void* self, xdg_surface* surface, std::uint32_t serial);
   static void ToplevelConfigured(void* self, xdg_toplevel*, std::int32_t width, std::int32_t height,
                                  wl_array* states);
@@ -74,6 +80,12 @@ class TWaylandScreen {
   TWaylandPtr<zwp_idle_inhibitor_v1> idleInhibitor_{nullptr, zwp_idle_inhibitor_v1_destroy};
   TWaylandPtr<zwp_keyboard_shortcuts_inhibitor_v1> shortcutsInhibitor_{
       nullptr, zwp_keyboard_shortcuts_inhibitor_v1_destroy};
+  TWaylandPtr<ext_session_lock_v1> lock_{nullptr, ext_session_lock_v1_destroy};
+  TWaylandPtr<ext_session_lock_surface_v1> lockSurface_{nullptr,
+                                                        ext_session_lock_surface_v1_destroy};
+  bool lockSession_ = false;
+  bool locked_ = false;
+  bool lockFinished_ = false;
   std::unique_ptr<TShmBuffer> background_;
   std::set<wl_output*> entered_;
   TSize units_;
