@@ -29,6 +29,38 @@ namespace {
   _exit(127);
 }
 
+// A program started with a pipe to announce itself on, and the first line it wrote there.
+struct TAnnouncement {
+  pid_t Pid = -1;
+  std::string Line;
+};
+
+// Starts `argv` with its standard error thrown away; "{fd}" in an argument stands for the
+// descriptor of the pipe it announces itself on. The line is empty when the program said
+// nothing before closing the pipe (or ending), the process -1 when it could not be started.
+TAnnouncement StartAnnouncing(std::vector<std::string> argv) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  for (std::string& argument : argv) {
+    if (const auto at = argument.find("{fd}"); at != std::string::npos) {
+      argument.replace(at, 4, std::to_string(pipeFds[1]));
+    }
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeFds[0]);
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDERR_FILENO);
+    ExecOrDie(argv);
+  }
+  close(pipeFds[1]);
+  TAnnouncement announcement{.Pid = pid, .Line = {}};
+  char c;
+  while (pid > 0 && read(pipeFds[0], &c, 1) == 1 && c != '\n') announcement.Line.push_back(c);
+  close(pipeFds[0]);
+  return announcement;
+}
+
 }  // namespace
 
 XSession::XSession(Options options) : options_(options) {
@@ -103,50 +135,23 @@ XSession::~XSession() {
 }
 
 pid_t XSession::StartServer(const Options& options) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeFds[0]);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDERR_FILENO);
-    const std::string screen = std::to_string(options.Width) + "x" +
-                               std::to_string(options.Height) + "x" + std::to_string(options.Depth);
-    // -displayfd lets the server pick a free display and tell us which.
-    ExecOrDie({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen,
-               "-nolisten", "tcp", "-noreset", "+extension", "XFIXES"});
-  }
-  close(pipeFds[1]);
-  std::string number;
-  char c;
-  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-  close(pipeFds[0]);
-  if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
-  displayName_ = ":" + number;
-  return pid;
+  const std::string screen = std::to_string(options.Width) + "x" + std::to_string(options.Height) +
+                             "x" + std::to_string(options.Depth);
+  // -displayfd lets the server pick a free display and tell us which.
+  const TAnnouncement server =
+      StartAnnouncing({"Xvfb", "-displayfd", "{fd}", "-screen", "0", screen, "-nolisten", "tcp",
+                       "-noreset", "+extension", "XFIXES"});
+  if (server.Line.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
+  displayName_ = ":" + server.Line;
+  return server.Pid;
 }
 
 void XSession::StartSessionBus() {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeFds[0]);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDERR_FILENO);
-    ExecOrDie({"dbus-daemon", "--session", "--nofork", "--nopidfile",
-               "--print-address=" + std::to_string(pipeFds[1])});
-  }
-  close(pipeFds[1]);
-  if (pid < 0) {
-    close(pipeFds[0]);
-    return;
-  }
-  bus_ = pid;
-  char c;
-  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') busAddress_.push_back(c);
-  close(pipeFds[0]);
   // Without dbus-daemon the session simply has no bus, as some desktops have none.
+  const TAnnouncement bus = StartAnnouncing(
+      {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}"});
+  bus_ = bus.Pid;
+  busAddress_ = bus.Line;
 }
 
 pid_t XSession::Launch(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
