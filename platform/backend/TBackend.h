@@ -81,7 +81,7 @@ struct TBackendEvent {
 // Two more seams are bound at link time rather than through this interface, because the raster
 // code needs them without a window system and every program has exactly one of each:
 // - fonts: TFontHandle (graphics/TextRasterizer.h) is defined by the text back end, pimbo_text
-//   (platform/sdl/TtfFontHandle.cpp), which every program that draws links;
+//   (platform/text, on FreeType), which every program that draws links;
 // - pictures: FindBitmapResource, FindIconResource and FindFormResource (resources/Resources.h)
 //   are defined by the table each executable links in (pimbo_link_resources).
 // Below this seam, and so usable by back ends and toolkit alike, sit the input types
