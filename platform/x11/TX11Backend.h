@@ -105,6 +105,11 @@ class TX11Backend : public TBackend {
   // that keeps doing it.
   void KeepInPlace();
   bool Guarding() const;
+  // What a screen locker does when another program holds the keyboard or the pointer: the
+  // windows that commonly hold them (menus and popups, out of the manager's reach themselves)
+  // are hidden for a moment, which ends their holds, and shown again below the toy once it
+  // has its own.
+  void EndWhatHoldsInput();
   // Whether a restore may be made now; false when restores come too fast.
   bool MayRestore();
   void ConnectionLost();
@@ -132,6 +137,7 @@ class TX11Backend : public TBackend {
   // When the latest restores were made, and when one held back is due.
   std::deque<std::uint32_t> restores_;
   std::optional<std::uint32_t> restoreDue_;
+  std::optional<std::uint32_t> lastEnded_;
   bool lost_ = false;
   TSize screen_;
   std::vector<TMonitorInfo> monitors_;

@@ -308,6 +308,7 @@ void TX11Backend::FinishBatch() {
   if (pointerLookDue_) LookAtPointer();
   if (stackChanged_ || (restoreDue_ && std::int32_t(Ticks() - *restoreDue_) >= 0)) KeepInPlace();
   holds_.Retry(Ticks());
+  if (holds_.Refused()) EndWhatHoldsInput();
   xcb_flush(x_.Get());
 }
 

@@ -25,6 +25,8 @@ class X11Holds {
   void Release();
   bool Wanted() const { return wanted_; }
   bool Held() const { return keyboardHeld_ && pointerHeld_; }
+  // Asked for, refused at the last answer, and not asked again since.
+  bool Refused() const { return wanted_ && !answersDue_ && !Held(); }
   // Milliseconds until the next try, while one of them is still to be had; 0 otherwise.
   std::uint32_t RetryDelayMs(std::uint32_t now) const;
   // Asks again for what is not held yet, when its time has come.

@@ -11,6 +11,8 @@ namespace {
 // toy keeps putting itself back, but no faster than this, so that neither program spins.
 constexpr std::size_t MaxRestoresPerSecond = 10;
 constexpr std::uint32_t Second = 1000;
+// Hiding another program's popups is tried no more often than this while the holds are refused.
+constexpr std::uint32_t EndingInterval = 1000;
 
 }  // namespace
 
@@ -70,4 +72,34 @@ void TX11Backend::KeepInPlace() {
   }
   Restack(true);
   xcb_flush(x_.Get());
+}
+
+void TX11Backend::EndWhatHoldsInput() {
+  const std::uint32_t now = Ticks();
+  if (lastEnded_ && now - *lastEnded_ < EndingInterval) return;
+  lastEnded_ = now;
+  auto tree =
+      TakeReply(xcb_query_tree_reply(x_.Get(), xcb_query_tree(x_.Get(), x_.Root()), nullptr));
+  if (!tree) return;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  const int count = xcb_query_tree_children_length(tree.get());
+  std::vector<xcb_get_window_attributes_cookie_t> asked;
+  for (int i = 0; i < count; ++i) {
+    asked.push_back(xcb_get_window_attributes(x_.Get(), children[i]));
+  }
+  std::vector<xcb_window_t> hidden;
+  for (int i = 0; i < count; ++i) {
+    auto attributes =
+        TakeReply(xcb_get_window_attributes_reply(x_.Get(), asked[std::size_t(i)], nullptr));
+    if (attributes && attributes->override_redirect &&
+        attributes->map_state == XCB_MAP_STATE_VIEWABLE && !Find(children[i])) {
+      xcb_unmap_window(x_.Get(), children[i]);
+      hidden.push_back(children[i]);
+    }
+  }
+  if (hidden.empty()) return;
+  holds_.Ask(now, CursorShown());
+  holds_.Settle(now);
+  for (xcb_window_t window : hidden) xcb_map_window(x_.Get(), window);
+  stackChanged_ = true;
 }
