@@ -5,12 +5,14 @@
 // the benchmark's own (Xvfb), at each screen size, with no window manager and under openbox.
 //
 //   pimbo_outside_bench [--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox]
-//                       [--toy PATH]... [--after-intro] [--rounds N]
+//                       [--toy PATH]... [--backend FAMILY]... [--after-intro] [--rounds N]
 // Each --toy is measured in turn after the same floor, in the same X session: builds given in
-// turn (old new old new ...) share the load of the moment. With --rounds N the floor and the toys
-// take N turns each in that X session, and a last line per program pools all its moves: single
-// runs of one build were seen to differ by a third at a few load average points. With --after-intro
-// the moves wait until the toy's intro window has closed by itself (15 s after the start).
+// turn (old new old new ...) share the load of the moment. Each --backend (PIMBO_BACKEND: sdl,
+// native) measures every toy once more on that back end, in the same turn. With --rounds N the
+// floor and the toys take N turns each in that X session, and a last line per program pools all its
+// moves: single runs of one build were seen to differ by a third at a few load average points. With
+// --after-intro the moves wait until the toy's intro window has closed by itself (15 s after the
+// start).
 #include <signal.h>
 
 #include <algorithm>
@@ -52,6 +54,8 @@ bool ScreenShows(XSession& x, const TRect& area, const std::function<TPixel(int,
 struct Subject {
   std::string Name;
   std::vector<std::string> Argv;
+  // NAME=VALUE entries added to its environment.
+  std::vector<std::string> Env;
   std::function<bool(XSession&)> FirstFrameShown;
   // Whether what the program shows at first has gone (the toy's intro window): null when
   // nothing goes.
@@ -133,7 +137,7 @@ Figures Measure(XSession& x, const Subject& subject, int width, int height, int 
   for (int run = 0; run < runs; ++run) {
     x.MovePointer(rest.x, rest.y);
     const auto start = Clock::now();
-    pid = x.Launch(subject.Argv);
+    pid = x.Launch(subject.Argv, subject.Env);
     bool shown = false;
     while (!shown && MsSince(start) < 20000) {
       shown = subject.FirstFrameShown(x);
@@ -222,6 +226,7 @@ struct Options {
   bool AfterIntro = false;
   int Rounds = 1;
   std::vector<std::string> Toys;
+  std::vector<std::string> Backends;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -247,6 +252,8 @@ Options ParseOptions(int argc, char** argv) {
       options.Moves = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--toy" && hasValue) {
       options.Toys.push_back(argv[++i]);
+    } else if (arg == "--backend" && hasValue) {
+      options.Backends.push_back(argv[++i]);
     } else if (arg == "--size" && hasValue) {
       TSize size{};
       if (std::sscanf(argv[++i], "%dx%d", &size.cx, &size.cy) != 2) continue;
@@ -257,7 +264,7 @@ Options ParseOptions(int argc, char** argv) {
       ExitWithUsage(
           argv[0],
           "[--quick] [--runs N] [--moves N] [--size WxH]... [--no-openbox] [--toy PATH]... "
-          "[--after-intro] [--rounds N]");
+          "[--backend FAMILY]... [--after-intro] [--rounds N]");
     }
   }
   if (options.Toys.empty()) options.Toys.push_back(PIMBO_BINARY);
@@ -285,6 +292,7 @@ int main(int argc, char** argv) {
     const TRect middle{introLeft, introTop, introLeft + intro->Width(), introTop + intro->Height()};
     const Subject bare{"bare",
                        {PIMBO_BARE_WINDOW},
+                       {},
                        [&](XSession& x) {
                          return ScreenShows(x, bottom, BarePatternPixel) &&
                                 ScreenShows(x, middle, BarePatternPixel);
@@ -298,15 +306,24 @@ int main(int argc, char** argv) {
              });
     };
     std::vector<Subject> subjects{bare};
+    const std::vector<std::string> backends =
+        options.Backends.empty() ? std::vector<std::string>{""} : options.Backends;
     for (std::size_t i = 0; i < options.Toys.size(); ++i) {
       const std::string& path = options.Toys[i];
       const std::string name =
           options.Toys.size() == 1 ? "pimbo" : std::filesystem::path(path).filename().string();
-      subjects.push_back({name, {path}, toyShown, [&](XSession& x) {
-                            return !ScreenShows(x, middle, [&](int px, int py) {
-                              return intro->ScanLine(py - introTop)[px - introLeft];
-                            });
-                          }});
+      for (const std::string& backend : backends) {
+        subjects.push_back({backend.empty() ? name : name + "/" + backend,
+                            {path},
+                            backend.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{"PIMBO_BACKEND=" + backend},
+                            toyShown,
+                            [&](XSession& x) {
+                              return !ScreenShows(x, middle, [&](int px, int py) {
+                                return intro->ScanLine(py - introTop)[px - introLeft];
+                              });
+                            }});
+      }
     }
     for (const bool openbox : {false, true}) {
       if (openbox && !options.Openbox) continue;
