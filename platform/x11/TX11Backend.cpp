@@ -2,7 +2,6 @@
 #include "TX11Backend.h"
 
 #include <signal.h>
-#include <sys/signalfd.h>
 #include <time.h>
 #include <unistd.h>
 #include <xcb/randr.h>
@@ -25,15 +24,6 @@ constexpr std::uint32_t WindowEvents =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS |
     XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
     XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_FOCUS_CHANGE;
-
-// The session ending the program (a logout, `kill`) is read as an event like any other.
-int OpenSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, s);
-  sigprocmask(SIG_BLOCK, &set, nullptr);
-  return signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-}
 
 xcb_cursor_t MakeHiddenCursor(xcb_connection_t* c, xcb_window_t root) {
   const xcb_pixmap_t empty = xcb_generate_id(c);
@@ -62,7 +52,6 @@ TX11Backend::TX11Backend(THolds holds) : holds_(x_) {
   // Before anything that takes time: the child's first keys must already be the toy's.
   if (holds == THolds::AtOnce) holds_.Ask(Ticks(), XCB_NONE);
   hiddenCursor_ = MakeHiddenCursor(x_.Get(), x_.Root());
-  signals_ = OpenSignals();
   // A picture still being written when the server goes away must not end the program before
   // it hears of it.
   signal(SIGPIPE, SIG_IGN);
@@ -94,7 +83,6 @@ TX11Backend::~TX11Backend() {
   }
   xcb_free_cursor(x_.Get(), hiddenCursor_);
   xcb_flush(x_.Get());
-  if (signals_ >= 0) close(signals_);
 }
 
 TX11Backend::Window* TX11Backend::Find(TWindowHandle handle) {

@@ -13,6 +13,7 @@
 #include "X11Connection.h"
 #include "X11Holds.h"
 #include "X11Keyboard.h"
+#include "X11SignalWatch.h"
 #include "X11Surface.h"
 #include "backend/TBackend.h"
 
@@ -118,7 +119,7 @@ class TX11Backend : public TBackend {
   X11Holds holds_;
   xcb_cursor_t hiddenCursor_ = XCB_NONE;
   std::unique_ptr<X11Keyboard> keyboard_;
-  int signals_ = -1;
+  X11SignalWatch signals_;
   std::map<TWindowHandle, Window> windows_;
   // The shown windows from bottom to top, as the program last asked.
   std::vector<TWindowHandle> stacking_;

@@ -2,7 +2,6 @@
 // The one reader of what the X server sends: each report is decoded here and handed to the
 // parts that care, and becomes the toolkit's events in the order it came.
 #include <poll.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 #include <xcb/randr.h>
 
@@ -58,9 +57,9 @@ void TX11Backend::WaitEvent(std::uint32_t timeoutMs) {
     timeoutMs =
         std::min(timeoutMs, std::uint32_t(std::max(0, std::int32_t(*restoreDue_ - Ticks()))));
   }
-  pollfd watched[] = {{x_.FileDescriptor(), POLLIN, 0}, {signals_, POLLIN, 0}};
+  pollfd watched[] = {{x_.FileDescriptor(), POLLIN, 0}, {signals_.FileDescriptor(), POLLIN, 0}};
   if (!lost_) {
-    poll(watched, signals_ >= 0 ? 2 : 1,
+    poll(watched, signals_.FileDescriptor() >= 0 ? 2 : 1,
          timeoutMs == UINT32_MAX ? -1 : int(std::min<std::uint32_t>(timeoutMs, INT32_MAX)));
   }
   ReadEvents();
@@ -78,10 +77,7 @@ void TX11Backend::ReadEvents() {
 }
 
 void TX11Backend::ReadSignals() {
-  signalfd_siginfo info{};
-  while (signals_ >= 0 && read(signals_, &info, sizeof info) == sizeof info) {
-    Queue({.Kind = Kind::Quit});
-  }
+  if (signals_.Take()) Queue({.Kind = Kind::Quit});
 }
 
 void TX11Backend::ConnectionLost() {
@@ -247,12 +243,10 @@ void TX11Backend::DecodeConfigure(const xcb_configure_notify_event_t& configure)
     return;
   }
   Window* window = Find(configure.window);
-  if (!window) {
-    // Another program's window moved in the stack, maybe above the toy.
-    if (configure.event == x_.Root()) stackChanged_ = true;
-    return;
-  }
-  if (configure.event != configure.window) return;
+  // On the root: a window moved in the stack, maybe another program's above the toy, or the
+  // toy's own below another.
+  if (configure.event == x_.Root()) stackChanged_ = true;
+  if (!window || configure.event != configure.window) return;
   // A window manager's frame holds a managed window: the server's report is then relative to
   // the frame, the manager's own one is on the screen.
   if (configure.response_type & 0x80 || window->Parent == x_.Root()) {

@@ -3,8 +3,10 @@
 // handles are the server's window ids.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "x11/TX11Backend.h"
 // Last: Xlib's macros.
@@ -23,7 +25,14 @@ class TX11Probe : public TXServerProbe {
   TWindowHandle HandleOf(Window w) override {
     return created_.count(TWindowHandle(w)) ? TWindowHandle(w) : 0;
   }
-  Window XWindowOf(TWindowHandle window) override { return created_.count(window) ? window : 0; }
+  // Another connection's questions may reach the server before the back end's requests that
+  // made a window: a window is asked about only once the server lists it.
+  Window XWindowOf(TWindowHandle window) override {
+    const std::vector<Window> listed = TopLevels();
+    return created_.count(window) && std::find(listed.begin(), listed.end(), window) != listed.end()
+               ? window
+               : 0;
+  }
 
  private:
   static std::unique_ptr<TX11Backend> Start(XSession& x) {
