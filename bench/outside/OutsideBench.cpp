@@ -32,6 +32,8 @@
 #include "ImageFiles.h"
 #include "XSession.h"
 #include "support/ExpectedScene.h"
+// Last: its macros (None, Bool, Status) break the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -66,6 +68,9 @@ struct Figures {
   std::vector<double> StartMs;
   // CPU time the program used until its frame was seen: what a busy machine does not inflate.
   std::vector<double> StartCpuMs;
+  // From launch to the keyboard held (a grab's focus change seen on the root); empty for a
+  // program that holds nothing.
+  std::vector<double> HoldMs;
   std::vector<double> MoveMs;
   // CPU time the program used per move, from the first move until all have been seen (what a
   // move costs besides its wait: work done after the picture is out counts here too).
@@ -94,6 +99,29 @@ void Stop(XSession& x, pid_t pid) {
     kill(pid, SIGKILL);
     x.WaitForExit(pid, 5s, &status);
   }
+}
+
+// A keyboard grab moves the focus to its window for as long as it lasts, and says so to the
+// window that had it (the root, with no window manager) with mode Grab: seen without taking the
+// keyboard, which would make the program's own grab fail and wait for its retry.
+void WatchForHolds(XSession& x) {
+  Display* d = x.display();
+  XSelectInput(d, DefaultRootWindow(d), FocusChangeMask);
+  XSync(d, False);
+  XEvent event;
+  while (XPending(d)) XNextEvent(d, &event);
+}
+
+bool HoldSeen(XSession& x) {
+  Display* d = x.display();
+  XEvent event;
+  while (XPending(d)) {
+    XNextEvent(d, &event);
+    if ((event.type == FocusIn || event.type == FocusOut) && event.xfocus.mode == NotifyGrab) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Pointer moves between two places away from the intro window; each one is timed from the
@@ -136,13 +164,17 @@ Figures Measure(XSession& x, const Subject& subject, int width, int height, int 
   pid_t pid = -1;
   for (int run = 0; run < runs; ++run) {
     x.MovePointer(rest.x, rest.y);
+    WatchForHolds(x);
     const auto start = Clock::now();
     pid = x.Launch(subject.Argv, subject.Env);
     bool shown = false;
+    bool held = false;
     while (!shown && MsSince(start) < 20000) {
+      if (!held && (held = HoldSeen(x))) figures.HoldMs.push_back(MsSince(start));
       shown = subject.FirstFrameShown(x);
-      if (!shown) std::this_thread::sleep_for(1ms);
+      if (!shown) std::this_thread::sleep_for(held ? 1ms : 100us);
     }
+    if (!held && HoldSeen(x)) figures.HoldMs.push_back(MsSince(start));
     if (!shown) {
       std::fprintf(stderr, "%s: no complete frame within 20 s\n", subject.Name.c_str());
       Stop(x, pid);
@@ -192,10 +224,10 @@ void PrintFigures(TSize size, bool openbox, const std::string& name, const Figur
                   move / floorMove);
   }
   std::printf(
-      "%4dx%-4d %-7s %-6s %12.1f %7.1f-%-8.1f %9.1f %12.2f %11.0f %9.1f  %.1f/%.1f/%.1f%s\n",
+      "%4dx%-4d %-7s %-6s %12.1f %7.1f-%-8.1f %9.1f %8.1f %12.2f %11.0f %9.1f  %.1f/%.1f/%.1f%s\n",
       size.cx, size.cy, openbox ? "openbox" : "none", name.c_str(), start, low, high,
-      Median(f.StartCpuMs), move, f.MoveCpuUs, Mib(f.RssKb), Mib(f.AnonKb), Mib(f.FileKb),
-      Mib(f.ShmemKb), ratio);
+      Median(f.StartCpuMs), f.HoldMs.empty() ? -1.0 : Median(f.HoldMs), move, f.MoveCpuUs,
+      Mib(f.RssKb), Mib(f.AnonKb), Mib(f.FileKb), Mib(f.ShmemKb), ratio);
   std::fflush(stdout);
 }
 
@@ -210,6 +242,7 @@ void Pool(Figures& all, const Figures& turn) {
   }
   all.StartMs.insert(all.StartMs.end(), turn.StartMs.begin(), turn.StartMs.end());
   all.StartCpuMs.insert(all.StartCpuMs.end(), turn.StartCpuMs.begin(), turn.StartCpuMs.end());
+  all.HoldMs.insert(all.HoldMs.end(), turn.HoldMs.begin(), turn.HoldMs.end());
   all.MoveMs.insert(all.MoveMs.end(), turn.MoveMs.begin(), turn.MoveMs.end());
   all.RssKb = turn.RssKb;
   all.AnonKb = turn.AnonKb;
@@ -281,9 +314,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool failed = false;
-  std::printf("%-9s %-7s %-6s %12s %16s %9s %12s %11s %9s  %s\n", "screen", "wm", "program",
-              "start ms med", "start ms min-max", "CPU ms", "move ms med", "CPU us/move", "RSS MiB",
-              "anon/file/shmem MiB");
+  std::printf("%-9s %-7s %-6s %12s %16s %9s %8s %12s %11s %9s  %s\n", "screen", "wm", "program",
+              "start ms med", "start ms min-max", "CPU ms", "held ms", "move ms med", "CPU us/move",
+              "RSS MiB", "anon/file/shmem MiB");
   for (const TSize size : options.Sizes) {
     const auto background = ExpectedBackground(size.cx, size.cy);
     const TRect bottom{0, size.cy - 8, size.cx, size.cy};
