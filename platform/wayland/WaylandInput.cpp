@@ -23,7 +23,7 @@ TShiftState ButtonFlag(TMouseButton button) {
 
 TWaylandInput::TWaylandInput(TWaylandConnection& connection, TWaylandInputSink& sink,
                              std::uint32_t (*clock)())
-    : connection_(connection), sink_(sink), clock_(clock) {
+    : connection_(connection), sink_(sink), clock_(clock), touch_(sink) {
   wl_seat* seat = connection.BindSeat();
   if (!seat) return;
   static const wl_seat_listener listener = {
@@ -124,23 +124,19 @@ const wl_touch_listener TWaylandInput::kTouchListener = {
     .down =
         [](void* data, wl_touch*, std::uint32_t, std::uint32_t, wl_surface*, std::int32_t id,
            wl_fixed_t x, wl_fixed_t y) {
-          static_cast<TWaylandInput*>(data)->TouchDown(id, wl_fixed_to_double(x),
-                                                       wl_fixed_to_double(y));
+          static_cast<TWaylandInput*>(data)->touch_.Down(id, wl_fixed_to_double(x),
+                                                         wl_fixed_to_double(y));
         },
     .up = [](void* data, wl_touch*, std::uint32_t, std::uint32_t,
-             std::int32_t id) { static_cast<TWaylandInput*>(data)->TouchUp(id); },
+             std::int32_t id) { static_cast<TWaylandInput*>(data)->touch_.Up(id); },
     .motion =
         [](void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x, wl_fixed_t y) {
-          static_cast<TWaylandInput*>(data)->TouchMoved(id, wl_fixed_to_double(x),
-                                                        wl_fixed_to_double(y));
+          static_cast<TWaylandInput*>(data)->touch_.Moved(id, wl_fixed_to_double(x),
+                                                          wl_fixed_to_double(y));
         },
     .frame = [](void*, wl_touch*) {},
-    .cancel =
-        [](void* data, wl_touch*) {
-          // The compositor took the touch for a gesture of its own.
-          auto& self = *static_cast<TWaylandInput*>(data);
-          if (self.leadingFinger_) self.TouchUp(*self.leadingFinger_);
-        },
+    // The compositor took the touch for a gesture of its own.
+    .cancel = [](void* data, wl_touch*) { static_cast<TWaylandInput*>(data)->touch_.Cancelled(); },
     .shape = [](void*, wl_touch*, std::int32_t, wl_fixed_t, wl_fixed_t) {},
     .orientation = [](void*, wl_touch*, std::int32_t, wl_fixed_t) {},
 };
@@ -163,11 +159,11 @@ void TWaylandInput::Capabilities(void* data, wl_seat* seat, std::uint32_t capabi
     self.keyboardProxy_.reset();
     self.keyboard_.Forget();
   }
-  if (touch && !self.touch_) {
-    self.touch_.reset(wl_seat_get_touch(seat));
-    wl_touch_add_listener(self.touch_.get(), &kTouchListener, &self);
-  } else if (!touch && self.touch_) {
-    self.touch_.reset();
+  if (touch && !self.touchProxy_) {
+    self.touchProxy_.reset(wl_seat_get_touch(seat));
+    wl_touch_add_listener(self.touchProxy_.get(), &kTouchListener, &self);
+  } else if (!touch && self.touchProxy_) {
+    self.touchProxy_.reset();
   }
 }
 
@@ -175,24 +171,4 @@ void TWaylandInput::Keys(std::uint32_t key, bool down) {
   keyEvents_.clear();
   keyboard_.Key(key, down, clock_(), keyEvents_);
   for (const TBackendEvent& event : keyEvents_) sink_.KeyEvent(event);
-}
-
-void TWaylandInput::TouchDown(std::int32_t id, double x, double y) {
-  // A new finger takes over from the one that led: its press ends first.
-  if (leadingFinger_) TouchUp(*leadingFinger_);
-  leadingFinger_ = id;
-  sink_.PointerMoved(x, y);
-  buttons_ |= ssLeft;
-  sink_.PointerButton(mbLeft, true);
-}
-
-void TWaylandInput::TouchMoved(std::int32_t id, double x, double y) {
-  if (leadingFinger_ == id) sink_.PointerMoved(x, y);
-}
-
-void TWaylandInput::TouchUp(std::int32_t id) {
-  if (leadingFinger_ != id) return;
-  leadingFinger_.reset();
-  buttons_ &= ~ssLeft;
-  sink_.PointerButton(mbLeft, false);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "TouchLead.h"
 #include "WaylandConnection.h"
 #include "WaylandInputSink.h"
 #include "WaylandKeyboard.h"
@@ -20,7 +21,9 @@ class TWaylandInput {
 
   wl_pointer* Pointer() const { return pointer_.get(); }
   TWaylandKeyboard& Keyboard() { return keyboard_; }
-  TShiftState ButtonsHeld() const { return buttons_; }
+  TShiftState ButtonsHeld() const {
+    return buttons_ | (touch_.Pressing() ? TShiftState(ssLeft) : 0u);
+  }
 
  private:
   static const wl_pointer_listener kPointerListener;
@@ -28,9 +31,6 @@ class TWaylandInput {
   static const wl_touch_listener kTouchListener;
   static void Capabilities(void* self, wl_seat*, std::uint32_t capabilities);
   void Keys(std::uint32_t key, bool down);
-  void TouchDown(std::int32_t id, double x, double y);
-  void TouchMoved(std::int32_t id, double x, double y);
-  void TouchUp(std::int32_t id);
 
   TWaylandConnection& connection_;
   TWaylandInputSink& sink_;
@@ -38,8 +38,8 @@ class TWaylandInput {
   TWaylandKeyboard keyboard_;
   TWaylandPtr<wl_pointer> pointer_{nullptr, wl_pointer_destroy};
   TWaylandPtr<wl_keyboard> keyboardProxy_{nullptr, wl_keyboard_destroy};
-  TWaylandPtr<wl_touch> touch_{nullptr, wl_touch_destroy};
+  TWaylandPtr<wl_touch> touchProxy_{nullptr, wl_touch_destroy};
   TShiftState buttons_ = 0;
-  std::optional<std::int32_t> leadingFinger_;
+  TTouchLead touch_;
   std::vector<TBackendEvent> keyEvents_;
 };
