@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -83,6 +84,7 @@ CompositorSession::CompositorSession() {
 
 CompositorSession::~CompositorSession() {
   StopPrograms();
+  StopDaemons();
   if (!runtime_.empty()) {
     std::error_code ignored;
     fs::remove_all(runtime_, ignored);
@@ -102,6 +104,11 @@ void CompositorSession::StopPrograms() {
   inputIn_ = inputOut_ = nullptr;
   Stop(input_);
   input_ = -1;
+}
+
+void CompositorSession::StopDaemons() {
+  for (auto pid = daemons_.rbegin(); pid != daemons_.rend(); ++pid) Stop(*pid);
+  daemons_.clear();
 }
 
 void CompositorSession::Stop(pid_t pid) {
@@ -195,6 +202,12 @@ bool CompositorSession::Key(const std::string& name, bool down) {
 
 bool CompositorSession::Click() { return Command("click") == "ok"; }
 
+bool CompositorSession::Touch(const std::string& phase, int slot, int x, int y) {
+  std::string line = "touch " + phase + " " + std::to_string(slot);
+  if (phase != "up") line += " " + std::to_string(x) + " " + std::to_string(y);
+  return Command(line) == "ok";
+}
+
 pid_t CompositorSession::Launch(const std::vector<std::string>& argv) {
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   const int log =
@@ -229,6 +242,8 @@ void CompositorSession::Kill(pid_t pid) {
 
 std::string CompositorSession::Log() const { return ReadFile(runtime_ + "/program.log"); }
 
+std::string CompositorSession::InputLog() const { return ReadFile(runtime_ + "/input.log"); }
+
 std::vector<pid_t> CompositorSession::Processes(const std::string& name) {
   std::vector<pid_t> found;
   std::error_code error;
@@ -247,4 +262,41 @@ std::vector<pid_t> CompositorSession::Processes(const std::string& name) {
     if (environment.find(ours + '\0') != std::string::npos) found.push_back(pid_t(std::stoi(pid)));
   }
   return found;
+}
+
+void CompositorSession::StartDaemon(const std::vector<std::string>& argv, const std::string& log) {
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const int out = open((runtime_ + "/" + log).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  daemons_.push_back(Spawn(argv, null, out, out));
+  close(null);
+  close(out);
+}
+
+std::string CompositorSession::SessionBus() const { return "unix:path=" + runtime_ + "/bus"; }
+
+bool CompositorSession::StartSessionBus() {
+  StartDaemon({"dbus-daemon", "--session", "--nofork", "--address=" + SessionBus()},
+              "session-bus.log");
+  if (WaitUntil([&] { return fs::exists(runtime_ + "/bus"); })) return true;
+  problem_ = "the session bus did not start: " + ReadFile(runtime_ + "/session-bus.log");
+  return false;
+}
+
+bool CompositorSession::WaitForName(const std::string& name) {
+  return WaitUntil(
+      [&] {
+        return Call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                    "org.freedesktop.DBus.NameHasOwner", {name})
+            .starts_with("(true,)");
+      },
+      60s);
+}
+
+std::string CompositorSession::Call(const std::string& name, const std::string& path,
+                                    const std::string& method,
+                                    const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {"gdbus",         "call", "--session", "--dest", name,
+                                   "--object-path", path,   "--method",  method};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return Run(argv);
 }

@@ -34,11 +34,19 @@ class CompositorSession {
   // Ends a program Launch started that would not end by itself.
   void Kill(pid_t pid);
   std::string Log() const;
+  // What the input client wrote on its standard error.
+  std::string InputLog() const;
 
   // The keyboard: `chord` is XKB key names joined by '+', e.g. "Super_L+Shift_L+q".
   bool Tap(const std::string& chord);
   bool Key(const std::string& name, bool down);
   bool Click();
+  // A finger, where the input client offers touch: `phase` is "down", "motion" or "up".
+  bool Touch(const std::string& phase, int slot, int x, int y);
+
+  // A method call on the session bus, as gdbus prints its answer; empty when it failed.
+  std::string Call(const std::string& name, const std::string& path, const std::string& method,
+                   const std::vector<std::string>& arguments = {});
 
  protected:
   CompositorSession();
@@ -57,6 +65,15 @@ class CompositorSession {
   // The processes of this session (whose runtime folder they carry), those named `name` when
   // one is given: the session's user is shared by every session on the machine.
   std::vector<pid_t> Processes(const std::string& name = {});
+  // Starts a program the session needs for its whole length, its output in the file `log` of
+  // the runtime folder; StopDaemons ends them, the last started first.
+  void StartDaemon(const std::vector<std::string>& argv, const std::string& log);
+  void StopDaemons();
+  // A session bus of the session's own: its address, and its start.
+  std::string SessionBus() const;
+  bool StartSessionBus();
+  // Waits until `name` has an owner on the session bus.
+  bool WaitForName(const std::string& name);
   // Ends the programs launched and the input client: a compositor's session ends them first.
   void StopPrograms();
   // Ends `pid`, politely first.
@@ -73,6 +90,7 @@ class CompositorSession {
   FILE* inputIn_ = nullptr;
   FILE* inputOut_ = nullptr;
   std::vector<pid_t> launched_;
+  std::vector<pid_t> daemons_;
 };
 
 // Polls `condition` until it holds or `timeout` passes.

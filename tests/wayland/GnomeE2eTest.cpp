@@ -9,7 +9,9 @@
 #include <functional>
 #include <regex>
 
+#include "DesktopCases.h"
 #include "GnomeSession.h"
+#include "ToyOnDesktop.h"
 #include "ToyScreen.h"
 #include "e2e/ImageFiles.h"
 #include "support/ExpectedScene.h"
@@ -20,101 +22,30 @@ using namespace std::chrono_literals;
 
 constexpr int Width = GnomeSession::Width;
 constexpr int Height = GnomeSession::Height;
-constexpr TPoint Pointer{150, 600};
-constexpr TRect Around{60, 510, 260, 700};
-constexpr TRect Middle{300, 260, 720, 500};
-constexpr TRect Bottom{0, Height - 8, Width, Height};
+constexpr TPoint Pointer = ToyOnDesktop<GnomeSession>::Pointer;
 // GNOME's session manager's flag for "going idle".
 constexpr int IdleFlag = 8;
 
-// One start of the toy in the shell, from launch to its end.
-class ToyOnGnome {
+// The toy in the shell, and what the shell said since it started.
+class ToyOnGnome : public ToyOnDesktop<GnomeSession> {
  public:
   explicit ToyOnGnome(GnomeSession& gnome)
-      : gnome_(gnome), logStart_(gnome.ShellLog().size()), programLogStart_(gnome.Log().size()) {
-    background_ = ExpectedBackground(Width, Height);
-    rabbit_ = TransparentResource(11000);
-    // A window that appears under the pointer gets a move at once; with the pointer where the
-    // rabbit starts, it stays put either way.
-    gnome_.MovePointer(64, 64);
-    pid_ = gnome_.Launch({PIMBO_BINARY});
-  }
-  // The toy ends before the next case starts, its welcome window up or not, and killed when
-  // it would not quit (which a case has reported).
-  ~ToyOnGnome() {
-    for (int attempt = 0; attempt < 2 && Running(); ++attempt) {
-      AltF4();
-      Ended(3s);
-    }
-    gnome_.Kill(pid_);
+      : ToyOnDesktop(gnome, false), logStart_(gnome.ShellLog().size()) {
+    Launch();
   }
 
-  GnomeSession& Gnome() { return gnome_; }
-  bool Running() { return pid_ > 0 && gnome_.IsRunning(pid_); }
-  const TBitmap& Rabbit() const { return *rabbit_; }
-
-  // The first frame covers the screen.
-  bool Drawn(std::chrono::milliseconds timeout = 20s) {
-    return WaitUntil([&] { return Differences(Bottom, {32, 32}, *rabbit_).empty(); }, timeout);
-  }
-  std::string Differences(const TRect& area, TPoint at, const TBitmap& sprite) {
-    return SceneDifferences(*gnome_.Grab(area), area, *background_, sprite, at);
-  }
-  bool ShowsWithin(const TRect& area, TPoint at, const TBitmap& sprite,
-                   std::chrono::milliseconds timeout = 5s) {
-    return WaitUntil([&] { return Differences(area, at, sprite).empty(); }, timeout);
-  }
-  std::string SpriteShows(const TBitmap& sprite) {
-    const TPoint at{Pointer.x - 32, Pointer.y - 32};
-    ShowsWithin(Around, at, sprite);
-    return Differences(Around, at, sprite);
-  }
-
-  // What the shell wrote into its log, and the toy on its standard error, since the toy started.
-  std::string ShellSaid() const { return gnome_.ShellLog().substr(logStart_); }
-  std::string ToySaid() const { return gnome_.Log().substr(programLogStart_); }
+  std::string ShellSaid() { return Desktop().ShellLog().substr(logStart_); }
   // How many modal dialogs (the shortcuts permission's, or another) the shell opened since the
   // toy started.
-  int Dialogs() const {
+  int Dialogs() {
     static const std::regex opened("pimbo-watch: modal dialog opened");
     const std::string said = ShellSaid();
     return int(std::distance(std::sregex_iterator(said.begin(), said.end(), opened),
                              std::sregex_iterator()));
   }
 
-  bool CloseIntro() {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      gnome_.Tap("x");
-      if (ShowsWithin(Middle, {-100, -100}, *rabbit_, 3s)) break;
-    }
-    gnome_.MovePointer(Pointer.x, Pointer.y);
-    return ShowsWithin(Around, {Pointer.x - 32, Pointer.y - 32}, *rabbit_);
-  }
-  void AltF4() {
-    gnome_.Key("Alt_L", true);
-    gnome_.Tap("F4");
-    gnome_.Key("Alt_L", false);
-  }
-  // Alt+F4 as a person types it; true when the toy then ends with status 0.
-  bool QuitsOnAltF4() {
-    AltF4();
-    return Ended(5s) == 0;
-  }
-  // The toy's exit status once it ended within `timeout`, else -1.
-  int Ended(std::chrono::milliseconds timeout) {
-    int status = -1;
-    if (!gnome_.WaitForExit(pid_, timeout, &status) || !WIFEXITED(status)) return -1;
-    pid_ = -1;
-    return WEXITSTATUS(status);
-  }
-
  private:
-  GnomeSession& gnome_;
   size_t logStart_;
-  size_t programLogStart_;
-  std::unique_ptr<TBitmap> background_;
-  std::unique_ptr<TBitmap> rabbit_;
-  pid_t pid_ = -1;
 };
 
 // The toy started with nothing stored: the shell asks the parent, and `answer` answers.
@@ -155,23 +86,20 @@ constexpr TShortcut DesktopShortcuts[] = {
 
 // Tries every desktop shortcut, puts back what each did, and returns those that got through.
 std::string LeakedShortcuts(ToyOnGnome& toy) {
-  GnomeSession& gnome = toy.Gnome();
+  GnomeSession& gnome = toy.Desktop();
   std::string leaked;
   for (const TShortcut& shortcut : DesktopShortcuts) {
     const int dialogs = toy.Dialogs();
     gnome.Tap(shortcut.Chord);
     // Wait for what the shell would do, if it does anything.
     const bool through = WaitUntil(
-        [&] {
-          return gnome.OverviewShown() || toy.Dialogs() != dialogs ||
-                 !toy.Differences(Bottom, {-100, -100}, toy.Rabbit()).empty();
-        },
+        [&] { return gnome.OverviewShown() || toy.Dialogs() != dialogs || !toy.Undisturbed(); },
         1500ms);
     if (!through) continue;
     leaked += std::string(" ") + shortcut.Chord + " (" + shortcut.What + ")";
     gnome.Tap("Escape");
     gnome.Overview(false);
-    WaitUntil([&] { return toy.Differences(Bottom, {-100, -100}, toy.Rabbit()).empty(); });
+    WaitUntil([&] { return toy.Undisturbed(); });
   }
   return leaked;
 }
@@ -253,33 +181,6 @@ void StartedOverTheOverview(GnomeSession& gnome) {
   EXPECT_EQ(toy.Dialogs(), 0) << "asked again though allowed";
 }
 
-// A finger drags the picture as the pointer does, and a tap stamps it.
-void TouchDragAndTap(GnomeSession& gnome) {
-  ToyOnGnome toy(gnome);
-  ASSERT_TRUE(toy.Drawn()) << toy.ToySaid();
-  ASSERT_TRUE(toy.CloseIntro());
-  gnome.Touch("down", 0, 300, 300);
-  for (int x = 300; x <= 700; x += 50) gnome.Touch("motion", 0, x, 400);
-  gnome.Touch("up", 0, 0, 0);
-  EXPECT_TRUE(toy.ShowsWithin({600, 300, 800, 500}, {668, 368}, toy.Rabbit()))
-      << toy.Differences({600, 300, 800, 500}, {668, 368}, toy.Rabbit());
-  gnome.Touch("down", 0, 400, 200);
-  gnome.Touch("up", 0, 0, 0);
-  gnome.MovePointer(Pointer.x, Pointer.y);
-  EXPECT_FALSE(toy.Differences({300, 100, 500, 300}, {-100, -100}, toy.Rabbit()).empty())
-      << "the tap stamped nothing";
-}
-
-// The first Alt+F4 closes only the welcome window, the second ends the toy, with status 0.
-void AltF4TwiceWithTheWelcomeWindowUp(GnomeSession& gnome) {
-  ToyOnGnome toy(gnome);
-  ASSERT_TRUE(toy.Drawn()) << toy.ToySaid();
-  toy.AltF4();
-  EXPECT_EQ(toy.Ended(1500ms), -1) << "the first Alt+F4 ended the toy";
-  toy.AltF4();
-  EXPECT_EQ(toy.Ended(5s), 0) << toy.ToySaid();
-}
-
 // One start of the shell, the cases one after another, each from its own start of the toy.
 TEST(GnomeShell, ToyHoldsTheDesktopNatively) {
   GnomeSession gnome;
@@ -303,8 +204,8 @@ TEST(GnomeShell, ToyHoldsTheDesktopNatively) {
          }
          StartedOverTheOverview(gnome);
        }},
-      {"touch", [&] { TouchDragAndTap(gnome); }},
-      {"Alt+F4 twice", [&] { AltF4TwiceWithTheWelcomeWindowUp(gnome); }},
+      {"touch", [&] { TouchDragAndTap<GnomeSession>(gnome); }},
+      {"Alt+F4 twice", [&] { AltF4TwiceWithTheWelcomeWindowUp<GnomeSession>(gnome); }},
   };
   for (const auto& [name, play] : cases) {
     SCOPED_TRACE(name);

@@ -90,27 +90,21 @@ std::unique_ptr<TBitmap> LoadPng(const std::string& path) {
 
 GnomeSession::GnomeSession() {
   if (!Ready() || !WriteFiles()) return;
-  const std::string systemConf = runtime_ + "/system.conf";
-  daemons_.push_back(
-      StartDaemon({"dbus-daemon", "--nofork", "--config-file=" + systemConf}, "system-bus.log"));
-  daemons_.push_back(StartDaemon(
-      {"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + runtime_ + "/bus"},
-      "session-bus.log"));
-  if (!WaitUntil(
-          [&] { return fs::exists(runtime_ + "/bus") && fs::exists(runtime_ + "/system-bus"); })) {
-    problem_ = "the buses did not start: " + ReadFile(runtime_ + "/session-bus.log");
+  StartDaemon({"dbus-daemon", "--nofork", "--config-file=" + runtime_ + "/system.conf"},
+              "system-bus.log");
+  if (!StartSessionBus()) return;
+  if (!WaitUntil([&] { return fs::exists(runtime_ + "/system-bus"); })) {
+    problem_ = "the system bus did not start: " + ReadFile(runtime_ + "/system-bus.log");
     return;
   }
-  daemons_.push_back(StartDaemon({"pipewire"}, "pipewire.log"));
-  daemons_.push_back(
-      StartDaemon({"/usr/libexec/gnome-session-binary", "--builtin", "--session=pimbo-tests", "-a",
-                   runtime_ + "/autostart", "--disable-acceleration-check"},
-                  "session.log"));
-  daemons_.push_back(
-      StartDaemon({"gnome-shell", "--headless", "--wayland", "--no-x11",
-                   std::string("--wayland-display=") + WaylandDisplay, "--virtual-monitor",
-                   std::to_string(Width) + "x" + std::to_string(Height)},
-                  "shell.log"));
+  StartDaemon({"pipewire"}, "pipewire.log");
+  StartDaemon({"/usr/libexec/gnome-session-binary", "--builtin", "--session=pimbo-tests", "-a",
+               runtime_ + "/autostart", "--disable-acceleration-check"},
+              "session.log");
+  StartDaemon({"gnome-shell", "--headless", "--wayland", "--no-x11",
+               std::string("--wayland-display=") + WaylandDisplay, "--virtual-monitor",
+               std::to_string(Width) + "x" + std::to_string(Height)},
+              "shell.log");
   for (const char* name :
        {"org.gnome.Shell.Screenshot", "org.gnome.SessionManager", "org.freedesktop.ScreenSaver"}) {
     if (!WaitForName(name)) {
@@ -143,7 +137,7 @@ GnomeSession::GnomeSession() {
 
 GnomeSession::~GnomeSession() {
   StopPrograms();
-  for (auto pid = daemons_.rbegin(); pid != daemons_.rend(); ++pid) Stop(*pid);
+  StopDaemons();
   // What the buses started for the shell (the permission store, the notification daemon...).
   for (pid_t pid : Processes()) kill(pid, SIGKILL);
 }
@@ -187,7 +181,7 @@ std::vector<std::string> GnomeSession::Environment() const {
           "XDG_DATA_DIRS=" + runtime_ + "/data:/usr/local/share:/usr/share",
           "XDG_CURRENT_DESKTOP=GNOME",
           "XDG_SESSION_TYPE=wayland",
-          "DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime_ + "/bus",
+          "DBUS_SESSION_BUS_ADDRESS=" + SessionBus(),
           "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + runtime_ + "/system-bus",
           std::string("WAYLAND_DISPLAY=") + WaylandDisplay,
           "GSETTINGS_BACKEND=keyfile",
@@ -196,42 +190,8 @@ std::vector<std::string> GnomeSession::Environment() const {
           "LANG=C.UTF-8"};
 }
 
-pid_t GnomeSession::StartDaemon(const std::vector<std::string>& argv, const std::string& log) {
-  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  const int out = open((runtime_ + "/" + log).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  const pid_t pid = Spawn(argv, null, out, out);
-  close(null);
-  close(out);
-  return pid;
-}
-
-bool GnomeSession::WaitForName(const std::string& name) {
-  return WaitUntil(
-      [&] {
-        return Call("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                    "org.freedesktop.DBus.NameHasOwner", {name})
-            .starts_with("(true,)");
-      },
-      60s);
-}
-
-std::string GnomeSession::Call(const std::string& name, const std::string& path,
-                               const std::string& method,
-                               const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {"gdbus",         "call", "--session", "--dest", name,
-                                   "--object-path", path,   "--method",  method};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return Run(argv);
-}
-
 bool GnomeSession::MovePointer(int x, int y) {
   return Command("move " + std::to_string(x) + " " + std::to_string(y)) == "ok";
-}
-
-bool GnomeSession::Touch(const std::string& phase, int slot, int x, int y) {
-  std::string line = "touch " + phase + " " + std::to_string(slot);
-  if (phase != "up") line += " " + std::to_string(x) + " " + std::to_string(y);
-  return Command(line) == "ok";
 }
 
 bool GnomeSession::OverviewShown() {

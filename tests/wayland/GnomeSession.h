@@ -24,12 +24,7 @@ class GnomeSession : public CompositorSession {
   ~GnomeSession() override;
 
   bool MovePointer(int x, int y);
-  // A finger: `phase` is "down", "motion" or "up".
-  bool Touch(const std::string& phase, int slot, int x, int y);
 
-  // A method call on the session bus, as gdbus prints its answer; empty when it failed.
-  std::string Call(const std::string& name, const std::string& path, const std::string& method,
-                   const std::vector<std::string>& arguments = {});
   // Whether the overview is shown; Overview(false) hides it.
   bool OverviewShown();
   void Overview(bool shown);
@@ -50,8 +45,4 @@ class GnomeSession : public CompositorSession {
 
  private:
   bool WriteFiles();
-  pid_t StartDaemon(const std::vector<std::string>& argv, const std::string& log);
-  bool WaitForName(const std::string& name);
-
-  std::vector<pid_t> daemons_;
 };

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ToyScreen.h"
 #include "graphics/TCanvas.h"
 
 namespace fs = std::filesystem;
@@ -163,23 +164,5 @@ std::unique_ptr<TBitmap> SwaySession::Grab(const TRect& area, bool withPointer) 
   if (withPointer) grim.push_back("-c");
   grim.push_back("-");
   const std::string ppm = Run(grim);
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetSize(area.Width(), area.Height());
-  // Binary PPM: "P6", width, height, maximum 255, one whitespace, then RGB triples.
-  std::istringstream header(ppm);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  header >> magic >> width >> height >> maximum;
-  const size_t start = size_t(header.tellg()) + 1;
-  if (magic != "P6" || width != area.Width() || height != area.Height() || maximum != 255 ||
-      ppm.size() < start + size_t(width) * size_t(height) * 3) {
-    return bitmap;
-  }
-  const auto* rgb = reinterpret_cast<const unsigned char*>(ppm.data() + start);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x, rgb += 3) {
-      bitmap->Canvas()->SetPixel(x, y, TColor(rgb[0] | rgb[1] << 8 | rgb[2] << 16));
-    }
-  }
-  return bitmap;
+  return PpmBitmap(ppm, area.Width(), area.Height());
 }

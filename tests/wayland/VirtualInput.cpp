@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "KeymapKeys.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -75,21 +76,8 @@ class Devices {
         pointer_(pointer) {}
   ~Devices() { xkb_state_unref(state_); }
 
-  // The first key, at the lowest shift level, that types `name`.
   std::optional<xkb_keycode_t> KeyOf(const std::string& name) const {
-    const xkb_keysym_t wanted = xkb_keysym_from_name(name.c_str(), XKB_KEYSYM_NO_FLAGS);
-    if (wanted == XKB_KEY_NoSymbol) return std::nullopt;
-    for (xkb_level_index_t level = 0; level < 4; ++level) {
-      for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap_);
-           key <= xkb_keymap_max_keycode(keymap_); ++key) {
-        const xkb_keysym_t* syms = nullptr;
-        const int count = xkb_keymap_key_get_syms_by_level(keymap_, key, 0, level, &syms);
-        for (int i = 0; i < count; ++i) {
-          if (syms[i] == wanted) return key;
-        }
-      }
-    }
-    return std::nullopt;
+    return KeyTyping(keymap_, name);
   }
 
   void Send(xkb_keycode_t key, bool down) {
