@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,13 +39,13 @@ struct FaceCloser {
   void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
-// A glyph as rendered: its advance, its grid-fitted box, which sizes the cell, and its bitmap,
-// one bit a pixel, which is drawn.
+// A glyph as rendered: its advance, its grid-fitted box, which sizes the cell, and its ink,
+// rendered one bit a pixel and kept a byte a pixel (0 or 1) as the mask wants it.
 struct GlyphImage {
   FT_Pos Advance = 0;
   int BoxLeft = 0, BoxRight = 0, BoxTop = 0;
-  int BitmapLeft = 0, BitmapTop = 0, Columns = 0, Rows = 0, Pitch = 0;
-  std::vector<std::uint8_t> Bits;
+  int BitmapLeft = 0, BitmapTop = 0, Columns = 0, Rows = 0;
+  std::vector<std::uint8_t> Ink;
 };
 
 struct PlacedGlyph {
@@ -101,11 +100,9 @@ class FreeTypeFontHandle final : public TFontHandle {
       const int firstColumn = std::max(0, -x0);
       const int endColumn = std::min(glyph->Columns, image.Width - x0);
       for (int row = std::max(0, -y0); row < glyph->Rows && y0 + row < image.Height; ++row) {
-        const std::uint8_t* bits = glyph->Bits.data() + std::size_t(row) * glyph->Pitch;
+        const std::uint8_t* ink = glyph->Ink.data() + std::size_t(row) * glyph->Columns;
         std::uint8_t* out = image.Mask.data() + std::size_t(y0 + row) * image.Width + x0;
-        for (int column = firstColumn; column < endColumn; ++column) {
-          out[column] |= (bits[column >> 3] >> (7 - (column & 7))) & 1;
-        }
+        for (int column = firstColumn; column < endColumn; ++column) out[column] |= ink[column];
       }
     }
     return image;
@@ -163,8 +160,14 @@ class FreeTypeFontHandle final : public TFontHandle {
     glyph.BitmapTop = slot->bitmap_top;
     glyph.Columns = int(bitmap.width);
     glyph.Rows = bitmap.buffer ? int(bitmap.rows) : 0;
-    glyph.Pitch = std::abs(bitmap.pitch);
-    glyph.Bits.assign(bitmap.buffer, bitmap.buffer + std::size_t(glyph.Pitch) * glyph.Rows);
+    glyph.Ink.resize(std::size_t(glyph.Columns) * glyph.Rows);
+    for (int row = 0; row < glyph.Rows; ++row) {
+      const std::uint8_t* bits = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+      std::uint8_t* ink = glyph.Ink.data() + std::size_t(row) * glyph.Columns;
+      for (int column = 0; column < glyph.Columns; ++column) {
+        ink[column] = (bits[column >> 3] >> (7 - (column & 7))) & 1;
+      }
+    }
     // The grid-fitted metrics describe the upright glyph: the slanted one's ink may reach
     // past them, and is never cut.
     const FT_Glyph_Metrics& metrics = slot->metrics;
