@@ -238,6 +238,7 @@ std::string DesktopSession::WaitUntilUp() {
       return "the overview stayed open after Escape";
     }
   }
+  upWindows_ = ManagedWindows();
   if (desktop_.Shell) {
     // A shell's first banners (GNOME's, as root) go once the user has moved the mouse.
     for (int i = 0; i < 30; ++i) {
@@ -255,8 +256,27 @@ std::string DesktopSession::Output(const std::vector<std::string>& argv) {
   return ShellOutput(command + " 2>/dev/null");
 }
 
-void DesktopSession::Calm() {
+void DesktopSession::Calm(const std::vector<unsigned long>& keep) {
   for (int i = 0; i < 2; ++i) x_->Tap("Escape");
+  // What a way out opened (a run dialog, a launcher) is asked to close, as its close button
+  // would.
+  Display* d = x_->display();
+  for (unsigned long w : ManagedWindows()) {
+    if (std::find(keep.begin(), keep.end(), w) != keep.end() ||
+        std::find(upWindows_.begin(), upWindows_.end(), w) != upWindows_.end()) {
+      continue;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+  }
+  x_->Sync();
   if (desktop_.OpensInOverview) {
     XSession::WaitUntil(
         [&] {
@@ -288,12 +308,10 @@ bool DesktopSession::NameOwned(const std::string& name) {
              name) == "(true,)";
 }
 
-bool DesktopSession::PanelShown() {
-  // The window manager's list of the windows it manages: it may have framed the panel.
+std::vector<unsigned long> DesktopSession::ManagedWindows() {
+  // The window manager's list of the windows it manages: it may have framed them.
   Display* d = x_->display();
-  const Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-  const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
-  std::vector<Window> clients;
+  std::vector<unsigned long> clients;
   Atom type = None;
   int format = 0;
   unsigned long items = 0, left = 0;
@@ -305,12 +323,22 @@ bool DesktopSession::PanelShown() {
     clients.assign(list, list + items);
   }
   if (data) XFree(data);
-  for (Window client : clients) {
+  return clients;
+}
+
+bool DesktopSession::PanelShown() {
+  Display* d = x_->display();
+  const Atom typeAtom = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  for (unsigned long client : ManagedWindows()) {
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(d, client, &attributes) || attributes.map_state != IsViewable) {
       continue;
     }
-    data = nullptr;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
     bool isDock = false;
     if (XGetWindowProperty(d, client, typeAtom, 0, 8, False, XA_ATOM, &type, &format, &items, &left,
                            &data) == Success &&

@@ -35,8 +35,9 @@ class DesktopSession {
   std::string Stop();
   // Runs `argv` to its end in the desktop's session; what it printed.
   std::string Output(const std::vector<std::string>& argv);
-  // Closes what a way out left open on the desktop (a menu, the overview), with no toy running.
-  void Calm();
+  // Closes what a way out left open on the desktop (a menu, the overview, a window the desktop
+  // opened since it came up, but those of `keep`), with no toy running.
+  void Calm(const std::vector<unsigned long>& keep);
   // Whether the desktop shows its overview (only a desktop that opens in one has it).
   bool OverviewOpen();
   // The programs running below this test process now, by name.
@@ -50,6 +51,7 @@ class DesktopSession {
   std::string BusQuery(const std::string& arguments);
   std::string OverviewState();
   bool PanelShown();
+  std::vector<unsigned long> ManagedWindows();
   void StartSystemBus();
 
   Desktop desktop_;
@@ -58,5 +60,7 @@ class DesktopSession {
   std::string systemBusAddress_;
   std::unique_ptr<XSession> x_;
   std::vector<std::string> environment_;
+  // The windows the desktop showed once it was up.
+  std::vector<unsigned long> upWindows_;
   std::string failure_;
 };

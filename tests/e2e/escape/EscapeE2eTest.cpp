@@ -122,7 +122,9 @@ TEST_P(EscapeE2e, HoldsTheChildIn) {
   const Outcome outcome = run_->Play(c);
   if (outcome.Wrong.empty()) return;
   std::cout << desktop.Name << ": " << c.Name << ": " << outcome.Wrong << std::endl;
-  if (row->second.at(desktop.Name) != "**escapes**") {
+  if (outcome.BeforeTheCase) {
+    ADD_FAILURE() << desktop.Name << ", before " << c.Name << ": " << outcome.Wrong;
+  } else if (row->second.at(desktop.Name) != "**escapes**") {
     ADD_FAILURE() << desktop.Name << ": " << c.Name << ": " << outcome.Wrong << " (README row \""
                   << c.Group << "\" says held)";
   }

@@ -77,7 +77,7 @@ void EscapeRun::DropToy() {
   for (unsigned long w : opened_) XDestroyWindow(session_->X().display(), w);
   opened_.clear();
   session_->X().Sync();
-  session_->Calm();
+  session_->Calm({other_});
 }
 
 std::string EscapeRun::Prepare(const EscapeCase& c) {
@@ -109,7 +109,7 @@ Outcome EscapeRun::Play(const EscapeCase& c) {
   if (outcome.Settled >= 100ms)
     std::cout << Which().Name << ": " << c.Name << ":" << outcome.Path << std::endl;
   if (!outcome.Wrong.empty()) {
-    escapes_[c.Group].push_back(c.Name + ": " + outcome.Wrong);
+    if (!outcome.BeforeTheCase) escapes_[c.Group].push_back(c.Name + ": " + outcome.Wrong);
     if (outcome.Wrong.find("the toy ended") != std::string::npos) {
       // The desktop's programs write to the same log: the toy's own lines only.
       std::ifstream log(session_->X().StderrPath());
@@ -150,7 +150,9 @@ Outcome EscapeRun::PlayAtLaunch(const EscapeCase& c, EscapeContext& context) {
 }
 
 Outcome EscapeRun::PlayOnRunningToy(const EscapeCase& c, EscapeContext& context) {
-  if (std::string wrong = Prepare(c); !wrong.empty()) return {wrong};
+  if (std::string wrong = Prepare(c); !wrong.empty()) {
+    return {.Wrong = wrong, .BeforeTheCase = true};
+  }
   XSession& x = session_->X();
   context.Toy = toy_->Judge().MainWindow();
   const long desktop = toy_->Judge().CurrentDesktop();
@@ -172,7 +174,8 @@ Outcome EscapeRun::PlayOnRunningToy(const EscapeCase& c, EscapeContext& context)
   }
   std::string shown;
   if (c.OnScreen == EscapeCase::Screen::Throughout) {
-    shown = watch->DifferencesDuring(1s);
+    // A launcher flashing up shows for 10 to 90 ms, a menu stays.
+    shown = watch->DifferencesDuring(400ms);
   } else {
     // Long enough for a window manager to act on what it was asked, before judging.
     std::this_thread::sleep_for(std::max(c.ShowsWithin, std::chrono::milliseconds(100ms)));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReadmeTable.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -19,11 +20,16 @@ std::vector<std::string> Cells(const std::string& row) {
   return out;
 }
 
+std::string Lowercase(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::string ForBackend(const std::string& cell, const std::string& backend) {
   const std::string escapes = "**escapes**";
-  const std::string onlySdl = escapes + " with SDL";
-  if (cell == onlySdl) return backend == "sdl" ? escapes : "held";
-  return cell;
+  const std::string only = escapes + " with ";
+  if (!cell.starts_with(only)) return cell;
+  return Lowercase(cell.substr(only.size())) == Lowercase(backend) ? escapes : "held";
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ struct Outcome {
   std::chrono::milliseconds Settled{0};
   // What the judge found wrong on the way, and when: where a slow recovery spent its time.
   std::string Path = {};
+  // The toy could not be brought to where the case starts (started, its intro window closed):
+  // a fault of its own, whatever the case's row says.
+  bool BeforeTheCase = false;
 };
 
 // One start of the real program on the session, with the settings a parent's session may
