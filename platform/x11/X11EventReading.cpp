@@ -281,8 +281,12 @@ void TX11Backend::DecodeFocus(const xcb_focus_in_event_t& focus, bool gained) {
 }
 
 void TX11Backend::DecodeClientMessage(const xcb_client_message_event_t& message) {
+  const Window* window = Find(message.window);
+  // No window manager knows the windows out of its reach: a request to close one comes from
+  // another program, and is not the child's way out.
   if (message.format == 32 && message.type == x_.Atoms().WmProtocols &&
-      message.data.data32[0] == x_.Atoms().WmDeleteWindow && Find(message.window)) {
+      message.data.data32[0] == x_.Atoms().WmDeleteWindow && window &&
+      !window->OutOfManagersReach) {
     Queue({.Kind = Kind::CloseRequest, .Window = message.window});
   }
 }

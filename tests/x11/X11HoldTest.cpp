@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "XSession.h"
 #include "x11/TX11Backend.h"
@@ -24,12 +26,15 @@ std::unique_ptr<TX11Backend> OpenOn(XSession& x) {
   return std::make_unique<TX11Backend>(TX11Backend::THolds::AtOnce);
 }
 
-// Lets the back end read and answer what the server tells until `condition` holds.
-bool Serve(TBackend& backend, const std::function<bool()>& condition) {
+// Lets the back end read and answer what the server tells until `condition` holds; what it
+// hands the program goes to `events` when given.
+bool Serve(TBackend& backend, const std::function<bool()>& condition,
+           std::vector<TBackendEvent>* events = nullptr) {
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   while (std::chrono::steady_clock::now() < deadline) {
     TBackendEvent event;
     while (backend.PollEvent(event)) {
+      if (events) events->push_back(event);
     }
     if (condition()) return true;
     backend.WaitEvent(20);
@@ -126,6 +131,23 @@ TEST(X11Holds, WhatAnotherProgramDoesToTheToysWindowIsUndone) {
     XSync(d, False);
     EXPECT_TRUE(Serve(*backend, inPlace)) << "another program " << c.what;
   }
+
+  // No window manager knows the window: a request to close it is another program's.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = toy;
+  close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  XSendEvent(d, toy, False, NoEventMask, &close);
+  XSync(d, False);
+  std::vector<TBackendEvent> events;
+  const auto settled = std::chrono::steady_clock::now() + 300ms;
+  Serve(
+      *backend, [&] { return std::chrono::steady_clock::now() > settled; }, &events);
+  EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const TBackendEvent& e) {
+    return e.Kind == TBackendEventKind::CloseRequest;
+  })) << "another program closed the toy";
 }
 
 }  // namespace
