@@ -45,7 +45,12 @@ TWaylandScreen::TWaylandScreen(TWaylandConnection& connection, std::string title
   }
   // Until the compositor says which output the screen is on: the first one's.
   if (!connection.Outputs().empty()) scale120_ = 120 * connection.Outputs().front().Scale;
-  if (const char* token = std::getenv("XDG_ACTIVATION_TOKEN")) activationToken_ = token;
+  // The launcher's token; an older launcher gives its startup notification's identifier, which
+  // compositors take as one.
+  for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+    const char* token = std::getenv(name);
+    if (token && *token && activationToken_.empty()) activationToken_ = token;
+  }
 }
 
 TWaylandScreen::~TWaylandScreen() {
