@@ -53,6 +53,7 @@ class NativeToy {
     return sway_.WaitForExit(pid_, 5s, &status) && WIFEXITED(status) &&
            WEXITSTATUS(status) == expected;
   }
+  void Signal(int signal) { kill(pid_, signal); }
   void Kill() {
     kill(pid_, SIGKILL);
     int status = 0;
@@ -86,6 +87,21 @@ TEST(WaylandNativeShortcuts, TheParentIsToldWhenTheCompositorNeverGrantsThem) {
   EXPECT_TRUE(WaitUntil([&] { return SilverBelowTheWelcomeWindow(sway); }))
       << "no notice below the welcome window";
   EXPECT_TRUE(toy.Quits()) << sway.Log();
+}
+
+TEST(WaylandNativeSession, EndsWellWhenTheSessionAsksItTo) {
+  SwaySession sway;
+  ASSERT_TRUE(sway.Ready()) << sway.Problem();
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    NativeToy toy(sway);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return sway.Sway({"-t", "get_tree"}).find("pimbo") != std::string::npos;
+        },
+        10s));
+    toy.Signal(signal);
+    EXPECT_TRUE(toy.Ends(0)) << "signal " << signal << ": " << sway.Log();
+  }
 }
 
 TEST(WaylandNativeLock, LocksTheSessionUntilAltF4AndStaysLockedWhenKilled) {
