@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "xkb/KeypadKeys.h"
+
 namespace {
 
 struct Place {
@@ -42,40 +44,6 @@ int TwoDigits(std::string_view text) {
   return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
-TKeyCode KeypadKey(xkb_keysym_t sym) {
-  if (sym >= XKB_KEY_KP_0 && sym <= XKB_KEY_KP_9)
-    return TKeyCode(VK_NUMPAD0 + (sym - XKB_KEY_KP_0));
-  switch (sym) {
-    case XKB_KEY_KP_Insert:
-      return VK_INSERT;
-    case XKB_KEY_KP_End:
-      return VK_END;
-    case XKB_KEY_KP_Down:
-      return VK_DOWN;
-    case XKB_KEY_KP_Next:
-      return VK_NEXT;
-    case XKB_KEY_KP_Left:
-      return VK_LEFT;
-    case XKB_KEY_KP_Begin:
-      return 12;
-    case XKB_KEY_KP_Right:
-      return VK_RIGHT;
-    case XKB_KEY_KP_Home:
-      return VK_HOME;
-    case XKB_KEY_KP_Up:
-      return VK_UP;
-    case XKB_KEY_KP_Prior:
-      return VK_PRIOR;
-    case XKB_KEY_KP_Delete:
-      return VK_DELETE;
-    case XKB_KEY_KP_Decimal:
-    case XKB_KEY_KP_Separator:
-      return VK_DECIMAL;
-    default:
-      return 0;
-  }
-}
-
 TKeyCode PositionalKey(std::string_view name) {
   if (name.starts_with("FK")) {
     const int n = TwoDigits(name.substr(2));
@@ -99,7 +67,7 @@ TKeyCode PositionalKey(std::string_view name) {
 }  // namespace
 
 TKeyCode VirtualKeyOfPlace(std::string_view keyName, xkb_keysym_t baseSym, xkb_keysym_t sym) {
-  if (const TKeyCode keypad = KeypadKey(sym)) return keypad;
+  if (const TKeyCode keypad = KeypadKeyOf(sym)) return keypad;
   const xkb_keysym_t lower = xkb_keysym_to_lower(baseSym);
   if (lower >= XKB_KEY_a && lower <= XKB_KEY_z) return TKeyCode('A' + (lower - XKB_KEY_a));
   // A letter key that types no Latin letter in this layout keeps the code of its place.
