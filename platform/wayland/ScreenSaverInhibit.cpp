@@ -86,7 +86,7 @@ void Pad(std::string& out, std::size_t to) {
   while (out.size() % to) out += '\0';
 }
 
-// A D-Bus method call, little-endian, laid out as the specification says.
+// A D-Bus method call, little-endian, in the message bus's wire format.
 class TMethodCall {
  public:
   TMethodCall(std::uint32_t serial, std::string_view destination, std::string_view path,

@@ -50,13 +50,13 @@ chroot_run() {
       mount --bind "$bind" "$target$bind"
     fi
     if [[ -n $user ]]; then
-      spec=(--userspec="$user:$user")
+      as_user=(--userspec="$user:$user")
       home=/nonexistent
     else
-      spec=()
+      as_user=()
       home=/root
     fi
-    exec chroot "${spec[@]}" "$target" /usr/bin/env -i \
+    exec chroot "${as_user[@]}" "$target" /usr/bin/env -i \
       PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME="$home" \
       LANG=C.UTF-8 TERM="${TERM:-dumb}" bash -c "cd \"\$0\" && exec \"\$@\"" "$folder" "$@"
   ' chroot_run "$1" "$2" "${CHROOT_BIND:-}" "${CHROOT_USER:-}" "${@:3}"
