@@ -128,15 +128,7 @@ void TWaylandScreen::Lock() {
              std::uint32_t width, std::uint32_t height) {
             auto& self = *static_cast<TWaylandScreen*>(data);
             ext_session_lock_surface_v1_ack_configure(surface, serial);
-            const TSize units{int(width), int(height)};
-            const bool first = !self.configured_;
-            const bool resized = units != self.units_;
-            self.units_ = units;
-            self.configured_ = true;
-            if (!first && !resized) return;
-            self.AttachBackground();
-            self.Commit();
-            if (!first && self.OnChanged) self.OnChanged();
+            self.TakeSize({int(width), int(height)});
           },
   };
   ext_session_lock_surface_v1_add_listener(lockSurface_.get(), &surfaceListener, this);
@@ -232,14 +224,18 @@ void TWaylandScreen::Configured(void* data, xdg_surface* surface, std::uint32_t 
     self.units_ = {};
     units = self.Units();
   }
-  const bool first = !self.configured_;
-  const bool resized = units != self.units_;
-  self.units_ = units;
-  self.configured_ = true;
+  self.TakeSize(units);
+}
+
+void TWaylandScreen::TakeSize(TSize units) {
+  const bool first = !configured_;
+  const bool resized = units != units_;
+  units_ = units;
+  configured_ = true;
   if (!first && !resized) return;
-  self.AttachBackground();
-  self.Commit();
-  if (!first && self.OnChanged) self.OnChanged();
+  AttachBackground();
+  Commit();
+  if (!first && OnChanged) OnChanged();
 }
 
 void TWaylandScreen::AttachBackground() {

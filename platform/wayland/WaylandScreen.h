@@ -68,6 +68,9 @@ class TWaylandScreen {
   void ShortcutsActive(bool active);
   void UpdateScale(int scale120);
   int EnteredOutputsScale() const;
+  // The size the compositor gave, in its units: the first one shows the surface, a new one
+  // shows it again at that size and tells OnChanged.
+  void TakeSize(TSize units);
   void AttachBackground();
 
   TWaylandConnection& connection_;
